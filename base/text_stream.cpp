@@ -1,0 +1,87 @@
+#include "base/text_stream.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "base/text.h"
+
+namespace zb {
+
+void TextOutput::Bind(Sink sink, AfterFlush after_flush) {
+  Flush();
+  sink_ = std::move(sink);
+  after_flush_ = std::move(after_flush);
+}
+
+void TextOutput::Append(std::string_view text) {
+  while (!text.empty()) {
+    const size_t room = kBufferSize - buffer_.size();
+    const size_t take = text.size() < room ? text.size() : room;
+    buffer_.append(text.substr(0, take));
+    text.remove_prefix(take);
+    if (buffer_.size() == kBufferSize) Flush();
+  }
+}
+
+void TextOutput::Write(std::string_view text) {
+  Append(text);
+  Flush();
+}
+
+void TextOutput::WriteLn(std::string_view text) {
+  Append(text);
+  Append("\r\n");
+  Flush();
+}
+
+void TextOutput::Flush() {
+  if (!buffer_.empty()) {
+    std::string bytes;
+    bytes.swap(buffer_);
+    if (sink_) sink_(bytes);
+  }
+  if (after_flush_) after_flush_();
+}
+
+void TextInput::Bind(LineReader reader) {
+  reader_ = std::move(reader);
+}
+
+std::string TextInput::ReadLine() {
+  return reader_ ? reader_() : std::string();
+}
+
+TextOutput& StandardOutput() {
+  static TextOutput stream;
+  return stream;
+}
+
+TextInput& StandardInput() {
+  static TextInput stream;
+  return stream;
+}
+
+void BindStreamsToTerminal() {
+  // A CR directly followed by LF is dropped; the pair may straddle two flushes.
+  auto pending_cr = std::make_shared<bool>(false);
+  StandardOutput().Bind([pending_cr](std::string_view bytes) {
+    std::string plain;
+    for (char c : bytes) {
+      if (*pending_cr && c != '\n') plain += '\r';
+      *pending_cr = c == '\r';
+      if (!*pending_cr) plain += c;
+    }
+    const std::string utf8 = Cp1252ToUtf8(plain);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+  });
+  StandardInput().Bind([] {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return Utf8ToCp1252(line);
+  });
+}
+
+}  // namespace zb

@@ -1,0 +1,100 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zb::platform {
+namespace {
+
+constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+const std::chrono::steady_clock::time_point& ProcessStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return start;
+}
+
+int64_t ToMs(const TimeOfDay& t) {
+  return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+}
+
+// The time of day in ms when the program clock read 0: from the system, or
+// from ZELBAR_TIME. A fixed time does not run on with the real clock, which
+// would make runs differ by the milliseconds start-up took; it only follows
+// a virtual program clock.
+struct DayClock {
+  int64_t at_zero = 0;
+  bool fixed = false;
+};
+
+const DayClock& Day() {
+  static const DayClock day = [] {
+    if (const char* text = std::getenv("ZELBAR_TIME")) {
+      if (auto t = ParseTimeOfDay(text)) return DayClock{ToMs(*t), true};
+      std::fprintf(stderr, "ZELBAR_TIME=%s is not a time HH:MM:SS.mmm; using the real clock\n",
+                   text);
+    }
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
+    return DayClock{((ms % kDayMs) + kDayMs) % kDayMs - ClockMs(), false};
+  }();
+  return day;
+}
+
+bool ReadField(std::string_view& text, size_t digits, int max, int& out) {
+  if (text.size() < digits) return false;
+  int v = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (v > max) return false;
+  out = v;
+  text.remove_prefix(digits);
+  return true;
+}
+
+bool Expect(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+}  // namespace
+
+bool ClockIsVirtual() {
+  return false;
+}
+
+int64_t ClockMs() {
+  const auto elapsed = std::chrono::steady_clock::now() - ProcessStart();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+
+std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text) {
+  TimeOfDay t;
+  if (!ReadField(text, 2, 23, t.hour) || !Expect(text, ':') || !ReadField(text, 2, 59, t.minute) ||
+      !Expect(text, ':') || !ReadField(text, 2, 59, t.second)) {
+    return std::nullopt;
+  }
+  if (!text.empty() && (!Expect(text, '.') || !ReadField(text, 3, 999, t.millisecond))) {
+    return std::nullopt;
+  }
+  if (!text.empty()) return std::nullopt;
+  return t;
+}
+
+TimeOfDay UtcTimeOfDay() {
+  const DayClock& day = Day();
+  const int64_t elapsed = (day.fixed && !ClockIsVirtual()) ? 0 : ClockMs();
+  const int64_t ms = (((day.at_zero + elapsed) % kDayMs) + kDayMs) % kDayMs;
+  TimeOfDay t;
+  t.millisecond = static_cast<int>(ms % 1000);
+  t.second = static_cast<int>(ms / 1000 % 60);
+  t.minute = static_cast<int>(ms / 60000 % 60);
+  t.hour = static_cast<int>(ms / 3600000);
+  return t;
+}
+
+}  // namespace zb::platform

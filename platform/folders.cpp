@@ -1,0 +1,53 @@
+#include "platform/folders.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "base/text.h"
+
+namespace zb::platform {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path EnvPath(const char* name) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? fs::path(v) : fs::path();
+}
+}  // namespace
+
+fs::path ExecutablePath() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : p;
+}
+
+fs::path DataRoot() {
+  if (fs::path p = EnvPath("ZELBAR_DATA"); !p.empty()) return p;
+  const fs::path bin = ExecutablePath().parent_path();
+  std::error_code ec;
+  if (fs::is_directory(bin.parent_path() / "data", ec)) return bin.parent_path() / "data";
+  return bin.parent_path() / "share" / "zelbar";
+}
+
+fs::path WindowsFolder() {
+  if (fs::path p = EnvPath("ZELBAR_WINDIR"); !p.empty()) return p;
+  fs::path config = EnvPath("XDG_CONFIG_HOME");
+  if (config.empty()) {
+    if (fs::path home = EnvPath("HOME"); !home.empty()) config = home / ".config";
+  }
+  std::error_code ec;
+  if (!config.empty() && fs::is_directory(config / "zelbar", ec)) return config / "zelbar";
+  return DataRoot() / "windows";
+}
+
+fs::path FindEntryIgnoringCase(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  const fs::path exact = folder / name;
+  if (fs::exists(exact, ec)) return exact;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (EqualsIgnoreAsciiCase(entry.path().filename().string(), name)) return entry.path();
+  }
+  return exact;
+}
+
+}  // namespace zb::platform

@@ -1,0 +1,26 @@
+// Private-profile (INI) reading with the semantics programs of the settings
+// file rely on: section and key names compared without regard to case, the
+// first match wins, blanks and tabs around keys and values removed, a value
+// in matching double or single quotes loses them, ";" starts a comment line.
+// Bytes are Windows-1252 and pass unchanged.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zb::platform {
+
+// The value of key in section of file, cut to size - 1 bytes. A missing file,
+// section or key gives the default with its trailing blanks removed (also cut
+// to size - 1); a key present with no text gives the empty text. A file name
+// without a folder names the file in the Windows folder. size 0 gives "".
+std::string ReadProfileString(std::string_view section, std::string_view key,
+                              std::string_view default_value, size_t size,
+                              std::string_view file_name);
+
+// The same lookup over the text of a file already read.
+std::string LookupProfileString(std::string_view contents, std::string_view section,
+                                std::string_view key, std::string_view default_value, size_t size);
+
+}  // namespace zb::platform

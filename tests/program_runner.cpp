@@ -1,0 +1,56 @@
+#include "tests/program_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace zb::testing {
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+std::string BuildDir() {
+  const char* dir = std::getenv("ZELBAR_BUILD_DIR");
+  return dir ? dir : ZELBAR_DEFAULT_BUILD_DIR;
+}
+
+ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env,
+                         const std::string& stdin_text) {
+  char input_name[] = "/tmp/zb_stdin_XXXXXX";
+  const int fd = mkstemp(input_name);
+  if (fd >= 0) {
+    std::ofstream(input_name, std::ios::binary) << stdin_text;
+  }
+  std::string command = "env";
+  for (const auto& [k, v] : env) command += " " + Quote(k + "=" + v);
+  command += " " + Quote(BuildDir() + "/bin/" + name);
+  for (const std::string& a : args) command += " " + Quote(a);
+  command += std::string(" <") + input_name;
+
+  ProgramResult result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  if (fd >= 0) {
+    close(fd);
+    std::remove(input_name);
+  }
+  return result;
+}
+
+}  // namespace zb::testing

@@ -1,0 +1,25 @@
+// Runs a built program of this project with extra environment variables and
+// answers its exit code and standard output, for whole-program tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zb::testing {
+
+struct ProgramResult {
+  int exit_code = -1;
+  std::string out;
+};
+
+// name is a program in build/bin; env entries are added to the environment.
+// stdin_text is fed on standard input.
+ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env = {},
+                         const std::string& stdin_text = "");
+
+// The build folder the tests run from (ZELBAR_BUILD_DIR).
+std::string BuildDir();
+
+}  // namespace zb::testing
