@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,13 +64,32 @@ bool Expect(std::string_view& text, char c) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_virtual{false};
+std::atomic<int64_t> g_virtual_ms{0};
+
+int64_t RealClockMs() {
+  const auto elapsed = std::chrono::steady_clock::now() - ProcessStart();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+}
+}  // namespace
+
 bool ClockIsVirtual() {
-  return false;
+  return g_virtual.load();
+}
+
+void UseVirtualClock() {
+  g_virtual.store(true);
+}
+
+void AdvanceVirtualClock(int64_t ms) {
+  int64_t now = g_virtual_ms.load();
+  while (ms > now && !g_virtual_ms.compare_exchange_weak(now, ms)) {
+  }
 }
 
 int64_t ClockMs() {
-  const auto elapsed = std::chrono::steady_clock::now() - ProcessStart();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  return g_virtual.load() ? g_virtual_ms.load() : RealClockMs();
 }
 
 std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text) {

@@ -22,6 +22,14 @@ int64_t ClockMs();
 // True when the program clock is virtual (advanced by waits, not by time).
 bool ClockIsVirtual();
 
+// Switches to the virtual clock, which starts at 0 and moves only by
+// AdvanceVirtualClock (the headless backend switches at start-up, so that
+// runs with a fixed ZELBAR_TIME are repeated to the millisecond).
+void UseVirtualClock();
+
+// Moves the virtual clock forward to ms; earlier times are ignored.
+void AdvanceVirtualClock(int64_t ms);
+
 // The UTC time of day now.
 TimeOfDay UtcTimeOfDay();
 

@@ -1,0 +1,176 @@
+#include "platform/messages.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+
+namespace zb::platform {
+namespace {
+
+struct Scheduled {
+  int64_t due_ms;
+  Message message;
+};
+
+// The queue's state, shared between the GUI thread and posting threads.
+struct Queue {
+  std::mutex mutex;
+  std::condition_variable posted;
+  std::deque<Message> messages;
+  // Keyed by (due time, handle) so that equal times keep their order.
+  std::map<std::pair<int64_t, uint64_t>, Message> scheduled;
+  uint64_t next_handle = 1;
+  InputSource* input = nullptr;
+  bool input_exhausted = false;
+};
+
+Queue& TheQueue() {
+  static Queue q;
+  return q;
+}
+
+// Moves the scheduled messages that are due into the queue. Lock held.
+void CollectDue(Queue& q) {
+  const int64_t now = ClockMs();
+  while (!q.scheduled.empty() && q.scheduled.begin()->first.first <= now) {
+    q.messages.push_back(q.scheduled.begin()->second);
+    q.scheduled.erase(q.scheduled.begin());
+  }
+}
+
+std::optional<int64_t> NextDue(Queue& q) {
+  if (q.scheduled.empty()) return std::nullopt;
+  return q.scheduled.begin()->first.first;
+}
+
+// Lets the input source deliver what it has ready, without waiting.
+void PollInput(Queue& q, std::unique_lock<std::mutex>& lock) {
+  if (!q.input || q.input_exhausted) return;
+  InputSource* input = q.input;
+  lock.unlock();
+  const bool more = input->WaitForInput(ClockMs());
+  lock.lock();
+  if (!more) q.input_exhausted = true;
+}
+
+}  // namespace
+
+void SetInputSource(InputSource* source) {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  q.input = source;
+  q.input_exhausted = false;
+}
+
+void Post(WindowId window, uint32_t id, uint64_t wparam, int64_t lparam) {
+  Queue& q = TheQueue();
+  InputSource* input;
+  {
+    std::lock_guard lock(q.mutex);
+    q.messages.push_back(Message{window, id, wparam, lparam, ClockMs()});
+    input = q.input;
+  }
+  q.posted.notify_all();
+  if (input) input->Wake();
+}
+
+void PostQuit(int exit_code) {
+  Post(0, kQuitMessage, static_cast<uint64_t>(exit_code));
+}
+
+uint64_t PostAt(int64_t due_ms, WindowId window, uint32_t id, uint64_t wparam, int64_t lparam) {
+  Queue& q = TheQueue();
+  uint64_t handle;
+  InputSource* input;
+  {
+    std::lock_guard lock(q.mutex);
+    handle = q.next_handle++;
+    q.scheduled.emplace(std::make_pair(due_ms, handle),
+                        Message{window, id, wparam, lparam, due_ms});
+    input = q.input;
+  }
+  q.posted.notify_all();
+  if (input) input->Wake();
+  return handle;
+}
+
+void CancelScheduled(uint64_t handle) {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  for (auto it = q.scheduled.begin(); it != q.scheduled.end(); ++it) {
+    if (it->first.second == handle) {
+      q.scheduled.erase(it);
+      return;
+    }
+  }
+}
+
+std::optional<Message> PeekMessage(std::optional<WindowId> window, bool remove) {
+  Queue& q = TheQueue();
+  std::unique_lock lock(q.mutex);
+  PollInput(q, lock);
+  CollectDue(q);
+  const auto it = std::find_if(q.messages.begin(), q.messages.end(),
+                               [&](const Message& m) { return !window || m.window == *window; });
+  if (it == q.messages.end()) return std::nullopt;
+  Message m = *it;
+  if (remove) q.messages.erase(it);
+  return m;
+}
+
+bool WaitMessage() {
+  Queue& q = TheQueue();
+  std::unique_lock lock(q.mutex);
+  for (;;) {
+    CollectDue(q);
+    if (!q.messages.empty()) return true;
+    const std::optional<int64_t> due = NextDue(q);
+    if (ClockIsVirtual()) {
+      // Input first: a scripted key at an earlier time than the next
+      // scheduled message comes before it.
+      if (q.input && !q.input_exhausted) {
+        InputSource* input = q.input;
+        lock.unlock();
+        const bool more = input->WaitForInput(due);
+        lock.lock();
+        if (!more) q.input_exhausted = true;
+        if (!q.messages.empty()) return true;
+        if (!due && more) continue;
+      }
+      if (!due) return false;
+      AdvanceVirtualClock(*due);
+      continue;
+    }
+    if (q.input && !q.input_exhausted) {
+      InputSource* input = q.input;
+      lock.unlock();
+      const bool more = input->WaitForInput(due);
+      lock.lock();
+      if (!more) q.input_exhausted = true;
+      continue;
+    }
+    if (due) {
+      const auto wait = std::chrono::milliseconds(std::max<int64_t>(0, *due - ClockMs()));
+      q.posted.wait_for(lock, wait);
+    } else {
+      q.posted.wait(lock);
+    }
+  }
+}
+
+void Sleep(int64_t ms) {
+  if (ms <= 0) return;
+  if (ClockIsVirtual()) {
+    AdvanceVirtualClock(ClockMs() + ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+}  // namespace zb::platform

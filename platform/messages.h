@@ -1,0 +1,70 @@
+// The one message queue of the GUI thread. Everything that reaches program
+// code comes through it: window input, the wave-out device's block-done
+// message, engine wake-ups and stops. Posting is safe from any thread;
+// waiting blocks until a message is queued (no busy loop). Message numbers
+// and their parameters follow the desktop convention the console and the
+// speech code are written against (WM_QUIT is 0x0012, and so on).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace zb::platform {
+
+// A window of the program; 0 addresses the thread itself.
+using WindowId = uint32_t;
+
+struct Message {
+  WindowId window = 0;
+  uint32_t id = 0;
+  uint64_t wparam = 0;
+  int64_t lparam = 0;
+  int64_t time_ms = 0;  // program clock when it was posted
+};
+
+inline constexpr uint32_t kQuitMessage = 0x0012;
+
+// Where input comes from: the window system's backend. It is told when a
+// message has been posted from another thread, and asked to wait for input
+// of its own until a time on the program clock (or without end).
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Any thread: wake a WaitForInput in progress.
+  virtual void Wake() = 0;
+  // GUI thread: moves input that is ready into the queue with Post; waits at
+  // most until until_ms (nothing: no limit) when there is none. Answers false
+  // when no input can ever come again.
+  virtual bool WaitForInput(std::optional<int64_t> until_ms) = 0;
+};
+
+// Installs the backend's input source (none: only posted messages arrive).
+void SetInputSource(InputSource* source);
+
+// Any thread.
+void Post(WindowId window, uint32_t id, uint64_t wparam = 0, int64_t lparam = 0);
+void PostQuit(int exit_code);
+
+// Any thread: posts the message when the program clock reaches due_ms.
+// Answers a handle for CancelScheduled.
+uint64_t PostAt(int64_t due_ms, WindowId window, uint32_t id, uint64_t wparam = 0,
+                int64_t lparam = 0);
+void CancelScheduled(uint64_t handle);
+
+// GUI thread: the oldest queued message, of the given window only when one
+// is named; removed from the queue when remove is set. Collects input that
+// is ready and scheduled messages that are due first, without waiting.
+std::optional<Message> PeekMessage(std::optional<WindowId> window, bool remove);
+
+// GUI thread: blocks until a message is queued. On a virtual clock the clock
+// jumps to the next scheduled message instead of sleeping. Answers false when
+// nothing can ever arrive (no queued or scheduled message and no input
+// source that can still deliver): the caller ends as on a quit message.
+bool WaitMessage();
+
+// GUI thread: lets the program clock pass ms milliseconds (sleeps on the
+// real clock, advances the virtual one) without serving messages.
+void Sleep(int64_t ms);
+
+}  // namespace zb::platform
