@@ -1,0 +1,49 @@
+// The console window's operations, as the rest of the program calls them:
+// an 80 x 25 text screen in a window, its keyboard queue and line input,
+// the message pumps and the ways the program ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/messages.h"
+
+namespace zb {
+
+inline constexpr uint32_t kWaveBlockDoneMessage = 957;  // wave-out block finished
+inline constexpr uint32_t kEngineWakeMessage = 2980;    // an engine wants a waiting loop to test again
+inline constexpr uint32_t kStopSpeechMessage = 1123;    // speech was stopped
+
+// Binds the standard streams to the console and installs the end hook; the
+// window itself opens on the first output, colour change, clear or key test.
+void ConsoleInitialise();
+
+void ConsoleOpen();
+void ConsoleWrite(std::string_view bytes);
+void ConsoleClearScreen();
+void ConsoleSetTextColor(uint8_t colour);
+void ConsoleSetBackColor(uint8_t colour);
+
+bool ConsoleKeyWaiting();
+uint8_t ConsoleReadKey();
+// One edited line ended by Enter, with its closing CR LF, at most size bytes.
+std::string ConsoleReadLine(size_t size);
+void ConsolePumpAllMessages();
+void ConsolePumpWindowMessages();
+void ConsoleDelay(uint16_t ms);
+void ConsoleCopyToClipboard(std::string_view cp1252_text);
+[[noreturn]] void ConsoleEnd();
+[[noreturn]] void ConsoleAbort();
+
+// The console window, to which the wave-out device and the engines post.
+platform::WindowId ConsoleWindow();
+
+// The wave-out block-done hook: once installed, message 957 to the console
+// window calls it with the message's two parameters (device, block) and gets
+// no other handling.
+using BlockDoneHandler = std::function<void(uint64_t device, int64_t block)>;
+void ConsoleSetBlockDoneHandler(BlockDoneHandler handler);
+
+}  // namespace zb
