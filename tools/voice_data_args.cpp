@@ -1,0 +1,55 @@
+#include "tools/voice_data_args.h"
+
+#include "base/text.h"
+#include "platform/folders.h"
+
+namespace zb::tools {
+
+std::filesystem::path VoiceDataArgs::File(std::string_view extension) const {
+  return folder / Cp1252ToUtf8(base + std::string(extension));
+}
+
+bool ParseVoiceDataArgs(std::span<const std::string> args, VoiceDataArgs& out, std::string& error) {
+  out = VoiceDataArgs{};
+  out.folder = platform::DataRoot() / "qelmar" / "zuvratts";
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_done) {
+      out.positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_done = true;
+      continue;
+    }
+    std::string value;
+    bool is_data = false;
+    if (arg == "--data" || arg == "--base") {
+      if (i + 1 >= args.size()) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      is_data = arg == "--data";
+      value = args[++i];
+    } else if (arg.starts_with("--data=") || arg.starts_with("--base=")) {
+      is_data = arg.starts_with("--data=");
+      value = arg.substr(7);
+    } else {
+      out.positional.push_back(arg);
+      continue;
+    }
+    if (value.empty()) {
+      error = std::string("option ") + (is_data ? "--data" : "--base") + " needs a value";
+      return false;
+    }
+    if (is_data) {
+      out.folder = std::filesystem::path(Cp1252ToUtf8(value));
+    } else {
+      out.base = value;
+    }
+  }
+  return true;
+}
+
+}  // namespace zb::tools
