@@ -6,7 +6,8 @@
 namespace zb::tools {
 
 std::filesystem::path VoiceDataArgs::File(std::string_view extension) const {
-  return folder / Cp1252ToUtf8(base + std::string(extension));
+  // Voice files written on another system may differ in case.
+  return platform::FindEntryIgnoringCase(folder, Cp1252ToUtf8(base + std::string(extension)));
 }
 
 bool ParseVoiceDataArgs(std::span<const std::string> args, VoiceDataArgs& out, std::string& error) {

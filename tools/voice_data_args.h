@@ -17,7 +17,8 @@ struct VoiceDataArgs {
   // The arguments that are not options, in order.
   std::vector<std::string> positional;
 
-  // folder / (base + extension), e.g. File(".abr").
+  // folder / (base + extension), e.g. File(".abr"); an existing file whose
+  // name differs only in ASCII case is found too.
   std::filesystem::path File(std::string_view extension) const;
 };
 

@@ -1,0 +1,156 @@
+#include "tts/dictionaries.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/text.h"
+
+namespace zb::tts {
+namespace {
+
+class DictionariesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("zb_dictionaries_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // Writes a fixture file; the contents are given in UTF-8 and stored as
+  // Windows-1252, as a voice's files are.
+  std::filesystem::path Write(const std::string& name, const std::string& utf8) {
+    const std::filesystem::path file = folder_ / name;
+    std::ofstream(file, std::ios::binary) << Utf8ToCp1252(utf8);
+    return file;
+  }
+
+  std::string Lookup(const ExceptionDictionary& dictionary, const std::string& utf8_word) {
+    std::string word = Utf8ToCp1252(utf8_word);
+    dictionary.LookupException(word);
+    return Cp1252ToUtf8(word);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(DictionariesTest, ExceptionsFindWordsAfterPeelingSAndM) {
+  ExceptionDictionary d;
+  ASSERT_TRUE(d.LoadExceptions(Write("v.exc", "TAXI=TÁKSI\nCASA=KAZA\nBO=BÓ\nÔNIBUS=ÔNIBUS\n")));
+  const std::pair<const char*, const char*> cases[] = {
+      {"TAXIS", "TÁKSIS"},  {"CASA", "KAZA"},     {"CASAS", "KAZAS"}, {"CASAM", "KAZAM"},
+      {"CASASM", "KAZASM"}, {"ÔNIBUS", "ÔNIBUS"}, {"BOMS", "BÓMS"},   {"SSM", "SSM"},
+      {"MS", "MS"},         {"CASACO", "CASACO"}, {"casa", "casa"},   {"", ""},
+  };
+  for (const auto& [word, expected] : cases) EXPECT_EQ(Lookup(d, word), expected) << word;
+}
+
+TEST_F(DictionariesTest, ExceptionLinesAreUpperCasedAndNotTrimmed) {
+  ExceptionDictionary d;
+  ASSERT_TRUE(d.LoadExceptions(Write("v.exc",
+                                     "casa=kaza\r\n"
+                                     "\n"
+                                     "LUA = LÚA\n"
+                                     "ônibus=ônibus|rest is ignored\n"
+                                     "MESA\n")));
+  EXPECT_EQ(d.size(), 4u);
+  EXPECT_EQ(Lookup(d, "CASA"), "KAZA");
+  EXPECT_EQ(Lookup(d, "ÔNIBUS"), "ÔNIBUS");
+  // The blanks belong to the head word and the replacement.
+  EXPECT_EQ(Lookup(d, "LUA"), "LUA");
+  EXPECT_EQ(Lookup(d, "LUA "), " LÚA");
+  // A line without "=" never matches a word.
+  EXPECT_EQ(Lookup(d, "MESA"), "MESA");
+  EXPECT_EQ(Lookup(d, "MESAS"), "MESAS");
+}
+
+TEST_F(DictionariesTest, ExceptionsAreSortedByUnsignedBytes) {
+  // Written out of order, with heads above 127 and heads that are prefixes of
+  // others: every one must be found by the halving search.
+  ExceptionDictionary d;
+  ASSERT_TRUE(d.LoadExceptions(
+      Write("v.exc", "ÚTIL=1\nZEBRA=2\nA=3\nÁGUA=4\nAB=5\nABC=6\nÇA=7\nCA=8\nB=9\n")));
+  const std::pair<const char*, const char*> cases[] = {
+      {"ÚTIL", "1"}, {"ZEBRA", "2"}, {"A", "3"},  {"ÁGUA", "4"}, {"AB", "5"},
+      {"ABC", "6"},  {"ÇA", "7"},    {"CA", "8"}, {"B", "9"},
+  };
+  for (const auto& [word, expected] : cases) EXPECT_EQ(Lookup(d, word), expected) << word;
+}
+
+TEST_F(DictionariesTest, ExceptionLimits) {
+  // 15000 entries are read, lines without "=" among them; the rest is ignored.
+  std::string lines;
+  for (int i = 0; i < 14999; ++i) lines += "X" + std::to_string(i) + "\n";
+  lines += "CASA=KAZA\nMESA=MEZA\n";
+  ExceptionDictionary d;
+  ASSERT_TRUE(d.LoadExceptions(Write("many.exc", lines)));
+  EXPECT_EQ(d.size(), 15000u);
+  EXPECT_EQ(Lookup(d, "CASA"), "KAZA");
+  EXPECT_EQ(Lookup(d, "MESA"), "MESA");
+
+  // Only the first 255 characters of a line are read.
+  ASSERT_TRUE(d.LoadExceptions(Write("long.exc", "CASA=" + std::string(300, 'K') + "\n")));
+  EXPECT_EQ(Lookup(d, "CASA"), std::string(250, 'K'));
+}
+
+TEST_F(DictionariesTest, ExceptionFilesThatAreEmptyOrMissing) {
+  ExceptionDictionary d;
+  ASSERT_TRUE(d.LoadExceptions(Write("v.exc", "CASA=KAZA\n")));
+  ASSERT_TRUE(d.LoadExceptions(Write("empty.exc", "")));
+  EXPECT_EQ(d.size(), 0u);
+  EXPECT_EQ(Lookup(d, "CASA"), "CASA");
+  EXPECT_FALSE(d.LoadExceptions(folder_ / "missing.exc"));
+  EXPECT_FALSE(d.LoadExceptions(folder_));
+}
+
+TEST_F(DictionariesTest, ExceptionHeldTwiceFindsTheFirst) {
+  ExceptionDictionary d;
+  ASSERT_TRUE(d.LoadExceptions(Write("v.exc", "CASA=KAZA\nCASA=OUTRA\n")));
+  EXPECT_EQ(Lookup(d, "CASA"), "KAZA");
+}
+
+TEST_F(DictionariesTest, AbbreviationsInFileOrder) {
+  AbbreviationDictionary d;
+  ASSERT_TRUE(d.LoadAbbreviations(Write("v.abr",
+                                        "; comment\n"
+                                        "  DR = doutor  \r\n"
+                                        "dr=outro\n"
+                                        "\n"
+                                        "Sr. = senhor\n"
+                                        "sem igual\n"
+                                        "av=avenida ;  não é comentário\n"
+                                        "ÓRG = órgão\n")));
+  EXPECT_EQ(d.size(), 6u);
+  const std::pair<const char*, const char*> cases[] = {
+      {"Dr", "doutor"},  {"DR", "doutor"}, {"dR", "doutor"},  {"Sr", ""},
+      {"SR.", "senhor"}, {"", ""},         {"sem igual", ""}, {"Av", "avenida ;  não é comentário"},
+      {"órg", "órgão"},
+  };
+  for (const auto& [word, expected] : cases) {
+    EXPECT_EQ(Cp1252ToUtf8(d.LookupAbbreviation(Utf8ToCp1252(word))), expected) << word;
+  }
+}
+
+TEST_F(DictionariesTest, AbbreviationLimitsAndFailures) {
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += "A" + std::to_string(i) + "=x\n";
+  lines += "SR=senhor\n";
+  AbbreviationDictionary d;
+  ASSERT_TRUE(d.LoadAbbreviations(Write("many.abr", lines)));
+  EXPECT_EQ(d.size(), 2000u);
+  EXPECT_EQ(d.LookupAbbreviation("A1999"), "x");
+  EXPECT_EQ(d.LookupAbbreviation("SR"), "");
+
+  ASSERT_TRUE(d.LoadAbbreviations(Write("long.abr", "L=" + std::string(1200, 'y') + "\n")));
+  EXPECT_EQ(d.LookupAbbreviation("L"), std::string(999, 'y'));
+
+  EXPECT_FALSE(d.LoadAbbreviations(folder_ / "missing.abr"));
+  EXPECT_EQ(d.size(), 0u);
+  EXPECT_FALSE(d.LoadAbbreviations(folder_));
+}
+
+}  // namespace
+}  // namespace zb::tts
