@@ -57,7 +57,6 @@ class DiphoneRuleTable {
   // The list the last stored rule went into; a rule whose key already has a
   // list is linked behind that rule.
   size_t last_list_ = 0;
-  bool any_rule_ = false;
 };
 
 // Whether rule matches word at position pos (0-based): centre, then left
