@@ -1,0 +1,76 @@
+// zelbar units [--rules FILE] [--exceptions FILE] [--] TEXT: prints the unit
+// string the diphone synthesizer's translator makes of TEXT. Without the
+// options the installed voice's "regras.rgr" and "portug.exc" are used; a
+// file that cannot be opened is reported and translation goes on without it,
+// as the translator does with no tables.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "base/text.h"
+#include "diphone/translate.h"
+#include "platform/folders.h"
+#include "tools/command.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The default diphone folder, c:\qelmar\som\difones, on the data root.
+fs::path InstalledVoiceFile(const std::string& name) {
+  fs::path folder = zb::platform::DataRoot();
+  for (const char* part : {"qelmar", "som", "difones"}) {
+    folder = zb::platform::FindEntryIgnoringCase(folder, part);
+  }
+  return zb::platform::FindEntryIgnoringCase(folder, name);
+}
+
+void ReportUnopened(const char* what, const fs::path& file) {
+  std::fprintf(stderr, "zelbar units: cannot open the %s file %s; going on without it\n", what,
+               file.string().c_str());
+}
+
+int RunUnits(std::span<const std::string> args) {
+  fs::path rules;
+  fs::path exceptions;
+  std::string text;
+  bool have_text = false;
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options_done && arg == "--") {
+      options_done = true;
+      continue;
+    }
+    if (!options_done && (arg == "--rules" || arg == "--exceptions")) {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "zelbar units: %s needs a file name\n", arg.c_str());
+        return 2;
+      }
+      // File names go to the file system in UTF-8.
+      const fs::path file(zb::Cp1252ToUtf8(args[++i]));
+      (arg == "--rules" ? rules : exceptions) = file;
+      continue;
+    }
+    // Several words on the command line make one text.
+    if (have_text) text += ' ';
+    text += arg;
+    have_text = true;
+  }
+  if (!have_text) {
+    std::fprintf(stderr, "usage: zelbar units [--rules FILE] [--exceptions FILE] [--] TEXT\n");
+    return 2;
+  }
+  if (rules.empty()) rules = InstalledVoiceFile("regras.rgr");
+  if (exceptions.empty()) exceptions = InstalledVoiceFile("portug.exc");
+
+  // Rules first: loading them also empties the exceptions.
+  if (!zb::diphone::LoadDiphoneRules(rules)) ReportUnopened("rules", rules);
+  if (!zb::diphone::LoadDiphoneExceptions(exceptions)) ReportUnopened("exceptions", exceptions);
+  zb::tools::PrintLine(zb::diphone::TranslateToUnits(text));
+  zb::diphone::ReleaseDiphoneRules();
+  return 0;
+}
+
+}  // namespace
+
+ZELBAR_COMMAND("units", "[--rules FILE] [--exceptions FILE] [--] TEXT", RunUnits);
