@@ -7,6 +7,7 @@
 //                 --inventory NAME:WPM [--inventory NAME:WPM ...] [--words-wpm WPM]
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +48,13 @@ struct Options {
   int words_wpm = 170;
 };
 
+std::optional<int> ParseInt(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -58,11 +66,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (key == "--diphones") {
       o.diphones = value;
     } else if (key == "--words-wpm") {
-      o.words_wpm = std::stoi(value);
+      const auto wpm = ParseInt(value);
+      if (!wpm) return std::nullopt;
+      o.words_wpm = *wpm;
     } else if (key == "--inventory") {
       const auto colon = value.find(':');
-      if (colon == std::string::npos) return std::nullopt;
-      o.inventories.emplace_back(value.substr(0, colon), std::stoi(value.substr(colon + 1)));
+      const auto wpm =
+          colon == std::string::npos ? std::nullopt : ParseInt(value.substr(colon + 1));
+      if (!wpm) return std::nullopt;
+      o.inventories.emplace_back(value.substr(0, colon), *wpm);
     } else {
       return std::nullopt;
     }
@@ -99,8 +111,6 @@ bool EndsVoiced(const std::vector<std::string>& phonemes) {
   return std::find(unvoiced.begin(), unvoiced.end(), phonemes.back()) == unvoiced.end();
 }
 
-// Resample, trim the silence at both ends, end on the quiet phase of the
-// pitch period when the sound ends voiced, and ramp the edges.
 // Where phoneme i of a rendering starts, in samples of the resampled sound.
 size_t PhonemeStart(const Rendering& r, size_t i, double step) {
   size_t seen = 0;
@@ -111,8 +121,10 @@ size_t PhonemeStart(const Rendering& r, size_t i, double step) {
   return 0;
 }
 
-// keep_until, when not 0, cuts the sound there (resampled samples);
-// begin_out receives where the kept sound began.
+// Resample, trim the silence at both ends, end on the quiet phase of the
+// pitch period when the sound ends voiced, and ramp the edges. keep_until,
+// when not 0, cuts the sound there first (resampled samples); begin_out
+// receives where the kept sound began.
 std::vector<float> Shape(const Rendering& r, double step, bool voiced_end, size_t keep_until = 0,
                          size_t* begin_out = nullptr) {
   std::vector<float> s = Resample(r.samples, step);
@@ -126,6 +138,17 @@ std::vector<float> Shape(const Rendering& r, double step, bool voiced_end, size_
   FadeIn(cut, kFadeInSamples);
   FadeOut(cut, kFadeOutSamples);
   return cut;
+}
+
+// Raises the sound before until by kObstruentGain, ramping down to it.
+void RaiseStart(std::vector<float>& sound, size_t until) {
+  for (size_t i = 0; i < sound.size() && i < until; ++i) {
+    float g = kObstruentGain;
+    if (i + kObstruentRamp >= until) {
+      g = 1.0f + (kObstruentGain - 1.0f) * static_cast<float>(until - i) / kObstruentRamp;
+    }
+    sound[i] = std::clamp(sound[i] * g, -1.0f, 1.0f);
+  }
 }
 
 // The phonemes espeak-ng reports, without its pauses.
@@ -143,70 +166,51 @@ std::string Joined(const std::vector<std::string>& names) {
   return s;
 }
 
-bool BuildInventory(EspeakRenderer& espeak, double step, const std::string& name, int wpm,
-                    const fs::path& folder, double* unit_level) {
-  espeak.SetWordsPerMinute(wpm);
-  const std::vector<UnitRecipe> recipes = InventoryRecipes();
-  std::vector<Shaped> shaped;
-  bool ok = true;
-  for (const UnitRecipe& recipe : recipes) {
-    const Rendering r = espeak.Render(PhonemeInput(recipe));
-    if (Spoken(r) != recipe.phonemes) {
-      std::fprintf(stderr, "voice_builder: %s: espeak-ng spoke \"%s\" for \"%s\"\n",
-                   recipe.name.c_str(), Joined(Spoken(r)).c_str(), Joined(recipe.phonemes).c_str());
-      ok = false;
-    }
-    Shaped s;
-    const bool kept_part = recipe.keep >= 0;
-    // espeak-ng stamps a vowel late by a few ms; cut a little before its mark.
-    const size_t keep_until =
-        kept_part ? PhonemeStart(r, static_cast<size_t>(recipe.keep), step) - kKeepMargin : 0;
-    size_t begin = 0;
-    s.sound = Shape(r, step, !kept_part && EndsVoiced(recipe.phonemes), keep_until, &begin);
-    // Raise the leading stops and fricatives, ramping back down to the vowel.
-    if (recipe.obstruent > 0 && !s.sound.empty()) {
-      const size_t n = static_cast<size_t>(recipe.obstruent);
-      size_t at = s.sound.size();  // the whole unit when it is all obstruent
-      if (n < recipe.phonemes.size() && !kept_part) {
-        const size_t vowel = PhonemeStart(r, n, step);
-        at = std::min(at, vowel > begin ? vowel - begin : 0);
-      }
-      for (size_t i = 0; i < s.sound.size(); ++i) {
-        float g = kObstruentGain;
-        if (i + kObstruentRamp >= at) {
-          g = i >= at
-                  ? 1.0f
-                  : 1.0f + (kObstruentGain - 1.0f) * static_cast<float>(at - i) / kObstruentRamp;
-        }
-        s.sound[i] = std::clamp(s.sound[i] * g, -1.0f, 1.0f);
-      }
-    }
-    if (s.sound.empty()) {
-      std::fprintf(stderr, "voice_builder: %s is silent\n", recipe.name.c_str());
-      ok = false;
-    }
-    // The vowel fills the end of a unit; its level is what must match at joins.
-    if (recipe.stressed >= 0 && !s.sound.empty()) {
-      const size_t from = s.sound.size() * 6 / 10;
-      s.level = Rms(std::span<const float>(s.sound).subspan(from));
-    }
-    if (recipe.closure) s.sound.insert(s.sound.begin(), kClosureSamples, 0.0f);
-    shaped.push_back(std::move(s));
+// A unit's sound: shaped, its leading stops and fricatives raised, the
+// closure of a voiceless stop put in front, and its vowel level measured.
+Shaped ShapeUnit(const UnitRecipe& recipe, const Rendering& r, double step) {
+  Shaped s;
+  const bool kept_part = recipe.keep >= 0;
+  // espeak-ng stamps a vowel late by a few ms; cut a little before its mark.
+  size_t keep_until = 0;
+  if (kept_part) {
+    const size_t mark = PhonemeStart(r, static_cast<size_t>(recipe.keep), step);
+    keep_until = mark > kKeepMargin ? mark - kKeepMargin : 0;
   }
-  if (!ok) return false;
+  size_t begin = 0;
+  s.sound = Shape(r, step, !kept_part && EndsVoiced(recipe.phonemes), keep_until, &begin);
+  if (s.sound.empty()) return s;
+  if (recipe.obstruent > 0) {
+    size_t until = s.sound.size();  // the whole unit when it is all obstruent
+    const auto n = static_cast<size_t>(recipe.obstruent);
+    if (n < recipe.phonemes.size() && !kept_part) {
+      const size_t vowel = PhonemeStart(r, n, step);
+      until = std::min(until, vowel > begin ? vowel - begin : 0);
+    }
+    RaiseStart(s.sound, until);
+  }
+  // The vowel fills the end of a unit; its level is what must match at joins.
+  if (recipe.stressed >= 0) {
+    s.level = Rms(std::span<const float>(s.sound).subspan(s.sound.size() * 6 / 10));
+  }
+  if (recipe.closure) s.sound.insert(s.sound.begin(), kClosureSamples, 0.0f);
+  return s;
+}
 
-  // Bring every vowel to the median vowel level (within +-3 dB, so the
-  // vowels keep some of their natural differences), then one gain for all
-  // that puts the loud units near full scale without clipping any.
+// Brings every vowel to the median vowel level (within +-3 dB, so the
+// vowels keep some of their natural differences), then applies one gain for
+// all that puts the loud units near full scale without clipping any.
+// unit_level receives the mean loudness of the units, for the recordings.
+std::vector<Unit> LevelUnits(const std::vector<UnitRecipe>& recipes,
+                             const std::vector<Shaped>& shaped, double* unit_level) {
   std::vector<double> levels;
   for (const auto& s : shaped) {
     if (s.level > 0) levels.push_back(s.level);
   }
   std::nth_element(levels.begin(), levels.begin() + static_cast<long>(levels.size() / 2),
                    levels.end());
-  const double target = levels[levels.size() / 2];
-  std::vector<double> gains;
-  std::vector<double> peaks;
+  const double target = levels.empty() ? 1.0 : levels[levels.size() / 2];
+  std::vector<double> gains, peaks;
   for (const auto& s : shaped) {
     const double g = s.level > 0 ? std::clamp(target / s.level, 0.71, 1.41) : 1.0;
     gains.push_back(g);
@@ -224,19 +228,52 @@ bool BuildInventory(EspeakRenderer& espeak, double step, const std::string& name
     active += ActiveRms(shaped[i].sound) * g;
   }
   *unit_level = active / static_cast<double>(shaped.size());
+  return units;
+}
+
+// Adds the units joined from two others.
+bool AddJoinedUnits(std::vector<Unit>& units) {
+  auto find = [&](const std::string& n) {
+    return std::find_if(units.begin(), units.end(), [&](const Unit& u) { return u.name == n; });
+  };
   for (const JoinedUnit& j : JoinedRecipes()) {
-    auto find = [&](const std::string& n) {
-      return std::find_if(units.begin(), units.end(), [&](const Unit& u) { return u.name == n; });
-    };
     const auto a = find(j.first), b = find(j.second);
     if (a == units.end() || b == units.end()) {
       std::fprintf(stderr, "voice_builder: %s joins units that do not exist\n", j.name.c_str());
       return false;
     }
     Unit u{j.name, a->samples};
-    u.samples.insert(u.samples.end(), b->samples.begin(), b->samples.end());
+    const std::vector<uint8_t>& second = b->samples;
+    u.samples.insert(u.samples.end(), second.begin(), second.end());
     units.push_back(std::move(u));
   }
+  return true;
+}
+
+bool BuildInventory(EspeakRenderer& espeak, double step, const std::string& name, int wpm,
+                    const fs::path& folder, double* unit_level) {
+  espeak.SetWordsPerMinute(wpm);
+  const std::vector<UnitRecipe> recipes = InventoryRecipes();
+  std::vector<Shaped> shaped;
+  bool ok = true;
+  for (const UnitRecipe& recipe : recipes) {
+    const Rendering r = espeak.Render(PhonemeInput(recipe));
+    if (Spoken(r) != recipe.phonemes) {
+      std::fprintf(stderr, "voice_builder: %s: espeak-ng spoke \"%s\" for \"%s\"\n",
+                   recipe.name.c_str(), Joined(Spoken(r)).c_str(), Joined(recipe.phonemes).c_str());
+      ok = false;
+    }
+    Shaped s = ShapeUnit(recipe, r, step);
+    if (s.sound.empty()) {
+      std::fprintf(stderr, "voice_builder: %s is silent\n", recipe.name.c_str());
+      ok = false;
+    }
+    shaped.push_back(std::move(s));
+  }
+  if (!ok) return false;
+
+  std::vector<Unit> units = LevelUnits(recipes, shaped, unit_level);
+  if (!AddJoinedUnits(units)) return false;
 
   auto inventory = MakeInventory(std::move(units));
   if (!inventory) {
