@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "diphone/translate.h"
+#include "prophet/phrase_tables.h"
 #include "voices/check/unit_reach.h"
 #include "voices/check/voice_paths.h"
 
@@ -101,6 +102,34 @@ TEST_F(RulesCoverage, EveryUnitOfTheDictionaryIsReachable) {
     EXPECT_EQ(failures, 0u) << voice;
     in.clear();
     in.seekg(0);
+  }
+}
+
+TEST_F(RulesCoverage, EverythingTheProphetSaysIsPlayable) {
+  std::vector<std::string> texts = {"ASSIM FALOU O VOZAVIV"};
+  for (const auto* table : {&PhraseTableE(), &PhraseTableQ(), &PhraseTableP()}) {
+    texts.insert(texts.end(), table->begin(), table->end());
+  }
+  ASSERT_GT(texts.size(), 30u);
+  for (const char* voice : {"DIFONES2", "DIFRAPID"}) {
+    const UnitReachWalker walker(InventoryNames(voice), LetterStems());
+    for (const std::string& text : texts) {
+      // The speech service hands over the runs of letters and blanks only.
+      std::string run;
+      for (char c : text + ".") {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || b >= 128) {
+          run += c;
+          continue;
+        }
+        const std::string units = translator_.TranslateToUnits(run);
+        const UnitReach reach = walker.Walk(units);
+        EXPECT_TRUE(reach.lost.empty()) << voice << ": " << Cp1252ToUtf8(run) << " " << units;
+        EXPECT_FALSE(run.find_first_not_of(' ') != std::string::npos && reach.played.empty())
+            << Cp1252ToUtf8(run);
+        run.clear();
+      }
+    }
   }
 }
 
