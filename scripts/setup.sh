@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xclip xdotool
   espeak-ng libespeak-ng-dev
   speech-dispatcher libspeechd-dev speech-dispatcher-espeak-ng
-  sox
+  sox hunspell-pt-br
 )
 
 missing=()

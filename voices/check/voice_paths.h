@@ -1,0 +1,53 @@
+// Where the tests find the voice: its text data in the source tree and the
+// rendered files laid into the build tree's data root.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "voices/builder/voice_files.h"
+
+namespace zb::voices {
+
+// The build names both folders (ZELBAR_VOICE_SOURCE_DIR, ZELBAR_VOICE_DATA_ROOT);
+// ZELBAR_SOURCE_DIR and ZELBAR_BUILD_DIR, when set, point elsewhere.
+inline std::filesystem::path VoiceSourceDir() {
+  const char* value = std::getenv("ZELBAR_SOURCE_DIR");
+  if (value != nullptr && *value != '\0') return std::filesystem::path(value) / "voices";
+  return ZELBAR_VOICE_SOURCE_DIR;
+}
+
+inline std::filesystem::path DataRootDir() {
+  const char* value = std::getenv("ZELBAR_BUILD_DIR");
+  if (value != nullptr && *value != '\0') return std::filesystem::path(value) / "data";
+  return ZELBAR_VOICE_DATA_ROOT;
+}
+inline std::filesystem::path LettersDir() {
+  return DataRootDir() / "qelmar/som/letras";
+}
+inline std::filesystem::path DiphonesDir() {
+  return DataRootDir() / "qelmar/som/difones";
+}
+
+// The names of an inventory's index.
+inline std::set<std::string> InventoryNames(const std::string& voice) {
+  std::set<std::string> names;
+  if (auto index = ReadFileBytes(DiphonesDir() / (voice + ".IND"))) {
+    for (const auto& r : ParseIndex(*index)) names.insert(r.name);
+  }
+  return names;
+}
+
+// The file stems (without ".wav") of the letter folder.
+inline std::set<std::string> LetterStems() {
+  std::set<std::string> stems;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(LettersDir(), ec)) {
+    if (entry.path().extension() == ".wav") stems.insert(entry.path().stem().string());
+  }
+  return stems;
+}
+
+}  // namespace zb::voices
