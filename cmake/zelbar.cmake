@@ -25,6 +25,8 @@ function(zelbar_test name)
   zelbar_target(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZELBAR_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZELBAR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # Tests find the source and build trees through these definitions.
+  target_compile_definitions(${name} PRIVATE ZELBAR_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZELBAR_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
