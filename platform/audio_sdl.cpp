@@ -4,6 +4,8 @@
 // finished when the last of its converted samples has been handed to the
 // device; the callback then posts its 957 message.
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -18,6 +20,27 @@ namespace {
 // more input comes; when the queue runs dry, this much silence pushes them
 // out.
 constexpr uint32_t kPaddingFrames = 1024;
+
+// While SDL probes for a device, the sound libraries under it write their
+// own complaints to standard error; the backend reports one line itself.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(2)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 SDL_AudioFormat SdlFormat(const WaveFormat& f) {
   return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
@@ -40,6 +63,7 @@ class SdlAudio : public AudioBackend {
   // Opens the device, 16-bit at the rate and channels it prefers, and
   // starts its callback.
   bool Open(std::string& why) {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();
       return false;
