@@ -1,10 +1,12 @@
 #include "sound/testing/fake_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -68,7 +70,9 @@ void WaitOrEnd() {
 // a key, a line end is Enter.
 class StandardInputKeys : public platform::InputSource {
  public:
-  StandardInputKeys() {
+  // Without a standard input no key can come; its number is then free, and
+  // must not be mistaken for it once the wake-up pipe takes it.
+  StandardInputKeys() : ended_(::fcntl(0, F_GETFD) == -1) {
     if (::pipe(wake_) != 0) wake_[0] = wake_[1] = -1;
   }
   void Wake() override {
@@ -91,6 +95,10 @@ class StandardInputKeys : public platform::InputSource {
       char drain[64];
       [[maybe_unused]] const ssize_t n = ::read(wake_[0], drain, sizeof drain);
     }
+    if (fds[0].revents & (POLLNVAL | POLLERR)) {  // no standard input at all
+      ended_ = true;
+      return false;
+    }
     if (fds[0].revents & (POLLIN | POLLHUP)) {
       unsigned char bytes[64];
       const ssize_t n = ::read(0, bytes, sizeof bytes);
@@ -106,14 +114,21 @@ class StandardInputKeys : public platform::InputSource {
   }
 
  private:
+  bool ended_;
   int wake_[2] = {-1, -1};
-  bool ended_ = false;
 };
 
 termios g_saved_terminal;
 
 void RestoreTerminal() {
   ::tcsetattr(0, TCSANOW, &g_saved_terminal);
+}
+
+// Ctrl+C or a kill must not leave the terminal without echo.
+void RestoreTerminalAndDie(int signal_number) {
+  RestoreTerminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
 }
 
 // A key counts as soon as it is pressed, without Enter or echo.
@@ -123,7 +138,10 @@ void KeysWithoutEnter() {
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(0, TCSANOW, &raw) == 0) std::atexit(RestoreTerminal);
+  if (::tcsetattr(0, TCSANOW, &raw) != 0) return;
+  std::atexit(RestoreTerminal);
+  std::signal(SIGINT, RestoreTerminalAndDie);
+  std::signal(SIGTERM, RestoreTerminalAndDie);
 }
 
 void BindStreams() {
