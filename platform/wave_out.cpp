@@ -1,8 +1,8 @@
 #include "platform/wave_out.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "speech/recorded_voice.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -44,15 +45,9 @@ constexpr std::array<const char*, 10> kHundreds = {
 
 // Scale words of groups 1 to 4 (10^12 down to 10^3): singular, plural.
 constexpr std::array<std::array<const char*, 2>, 4> kScales = {{
-    {"trilh\xE3o ",
-     "trilh\xF5"
-     "es "},
-    {"bilh\xE3o ",
-     "bilh\xF5"
-     "es "},
-    {"milh\xE3o ",
-     "milh\xF5"
-     "es "},
+    {"trilh\343o ", "trilh\365es "},
+    {"bilh\343o ", "bilh\365es "},
+    {"milh\343o ", "milh\365es "},
     {"mil ", "mil "},
 }};
 

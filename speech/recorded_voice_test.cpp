@@ -44,21 +44,15 @@ TEST(RecordedNumberWords, ReadsNumbersWithTheRecordedWords) {
       {1234, "mil e duzentos e trinta e quatro"},
       {2000, "dois mil "},
       {21000, "vinte e um mil "},
-      {1000000, "um milh\xE3o "},
-      {3000000,
-       "tres milh\xF5"
-       "es "},
-      {1001000, "um milh\xE3o e um mil "},
-      {2000100,
-       "dois milh\xF5"
-       "es e cem"},
-      {1000000000, "um bilh\xE3o "},
-      {1000000000000, "um trilh\xE3o "},
+      {1000000, "um milh\343o "},
+      {3000000, "tres milh\365es "},
+      {1001000, "um milh\343o e um mil "},
+      {2000100, "dois milh\365es e cem"},
+      {1000000000, "um bilh\343o "},
+      {1000000000000, "um trilh\343o "},
       {999999999999999,
-       "novecentos e noventa e nove trilh\xF5"
-       "es novecentos e noventa e nove bilh\xF5"
-       "es novecentos e noventa e nove milh\xF5"
-       "es novecentos e noventa e nove mil e "
+       "novecentos e noventa e nove trilh\365es novecentos e noventa e nove bilh\365es novecentos "
+       "e noventa e nove milh\365es novecentos e noventa e nove mil e "
        "novecentos e noventa e nove"},
   };
   for (const Case& c : cases) EXPECT_EQ(RecordedNumberWords(c.n), c.words) << c.n;
@@ -73,13 +67,9 @@ TEST(RecordedNumberWords, FileNamesKeepEightCharacters) {
       {"dezessete", "_dezeset.wav"},
       {"dezesseis", "_dezesse.wav"},
       {"quatorze", "_quatorz.wav"},
-      {"milh\xF5"
-       "es",
-       "_milhoes.wav"},
-      {"milh\xE3o", "_milhao.wav"},
-      {"trilh\xF5"
-       "es",
-       "_trilhoe.wav"},
+      {"milh\365es", "_milhoes.wav"},
+      {"milh\343o", "_milhao.wav"},
+      {"trilh\365es", "_trilhoe.wav"},
       {"e", "_e.wav"},
       {"cinquenta", "_cinquen.wav"},
       {"quatrocentos", "_quatroc.wav"},

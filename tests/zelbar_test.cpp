@@ -18,14 +18,10 @@ TEST(ZelbarNumbers, PrintsTheRecordedWordsInUtf8) {
       {"1234", "mil e duzentos e trinta e quatro\n"},
       {"0", "zero\n"},
       {"2000", "dois mil \n"},
-      {"3000000",
-       "tres milh\xC3\xB5"
-       "es \n"},
+      {"3000000", "tres milh\303\265es \n"},
       {"999999999999999",
-       "novecentos e noventa e nove trilh\xC3\xB5"
-       "es novecentos e noventa e nove bilh\xC3\xB5"
-       "es novecentos e noventa e nove milh\xC3\xB5"
-       "es novecentos e noventa e nove mil e "
+       "novecentos e noventa e nove trilh\303\265es novecentos e noventa e nove bilh\303\265es "
+       "novecentos e noventa e nove milh\303\265es novecentos e noventa e nove mil e "
        "novecentos e noventa e nove\n"},
   };
   for (const Case& c : cases) {
@@ -44,7 +40,7 @@ TEST(ZelbarSetting, PrintsTheExpandedValue) {
   TempFolder dir;
   // Windows-1252 on disk, UTF-8 on the command line and the output.
   dir.Write("win/ZELBAR.INI",
-            "[ZELBAR]\nPGMZELBAR=c:\\prog\n[SE\xC7\xC3O]\nDIR=@\\som\nNOME=Jo\xE3o\n");
+            "[ZELBAR]\nPGMZELBAR=c:\\prog\n[SE\xC7\xC3O]\nDIR=@\\som\nNOME=Jo\343o\n");
   const std::map<std::string, std::string> env = {{"ZELBAR_WINDIR", (dir / "win").string()}};
   EXPECT_EQ(RunProgram("zelbar", {"setting", "SE\xC3\x87\xC3\x83O", "dir"}, env).out,
             "c:\\prog\\som\n");
