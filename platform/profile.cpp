@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "platform/folders.h"
+#include "platform/paths.h"
 
 namespace zb::platform {
 namespace {
@@ -75,12 +76,16 @@ std::string LookupProfileString(std::string_view contents, std::string_view sect
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view default_value, size_t size,
                               std::string_view file_name) {
-  const std::string native = Cp1252ToUtf8(file_name);
-  std::filesystem::path path(native);
-  if (native.find_first_of("/\\") == std::string::npos) {
-    path = FindEntryIgnoringCase(WindowsFolder(), native);
+  // A bare name (no folder, no drive) is the file in the Windows folder;
+  // anything else is a path for the platform's path resolution.
+  const bool bare = file_name.find_first_of("/\\:") == std::string_view::npos;
+  std::optional<std::filesystem::path> path;
+  if (bare) {
+    path = FindEntryIgnoringCase(WindowsFolder(), Cp1252ToUtf8(file_name));
+  } else {
+    path = ResolvePath(file_name);
   }
-  const auto contents = ReadFile(path);
+  const auto contents = path ? ReadFile(*path) : std::nullopt;
   return LookupProfileString(contents ? *contents : std::string(), section, key, default_value,
                              size);
 }

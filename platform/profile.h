@@ -14,7 +14,8 @@ namespace zb::platform {
 // The value of key in section of file, cut to size - 1 bytes. A missing file,
 // section or key gives the default with its trailing blanks removed (also cut
 // to size - 1); a key present with no text gives the empty text. A file name
-// without a folder names the file in the Windows folder. size 0 gives "".
+// without a folder or drive names the file in the Windows folder; any other
+// name is resolved as a Windows-style path (paths.h). size 0 gives "".
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view default_value, size_t size,
                               std::string_view file_name);

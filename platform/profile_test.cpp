@@ -68,5 +68,19 @@ TEST(Profile, BareNameIsTheFileInTheWindowsFolderAnyCase) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Profile, OtherNamesAreWindowsStylePaths) {
+  const auto dir = std::filesystem::temp_directory_path() / "zb_profile_paths_test";
+  std::filesystem::create_directories(dir / "Conf");
+  std::ofstream(dir / "Conf" / "Zelbar.ini") << "[TRADUTOR]\nDIRLETRAS=d:\\som\n";
+  setenv("ZELBAR_DRIVE_D", dir.c_str(), 1);
+  EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "", 80, "D:\\CONF\\ZELBAR.INI"), "d:\\som");
+  EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "d:/conf/zelbar.ini"), "d:\\som");
+  EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "d:\\outra\\zelbar.ini"), "x");
+  unsetenv("ZELBAR_DRIVE_Q");
+  EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "q:\\zelbar.ini"), "x");
+  unsetenv("ZELBAR_DRIVE_D");
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zb::platform

@@ -26,13 +26,14 @@ std::string BuildDir() {
 
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env,
-                         const std::string& stdin_text) {
+                         const std::string& stdin_text, const std::string& working_folder) {
   char input_name[] = "/tmp/zb_stdin_XXXXXX";
   const int fd = mkstemp(input_name);
   if (fd >= 0) {
     std::ofstream(input_name, std::ios::binary) << stdin_text;
   }
-  std::string command = "env";
+  std::string command = working_folder.empty() ? "" : "cd " + Quote(working_folder) + " && ";
+  command += "env";
   for (const auto& [k, v] : env) command += " " + Quote(k + "=" + v);
   command += " " + Quote(BuildDir() + "/bin/" + name);
   for (const std::string& a : args) command += " " + Quote(a);

@@ -14,10 +14,12 @@ struct ProgramResult {
 };
 
 // name is a program in build/bin; env entries are added to the environment.
-// stdin_text is fed on standard input.
+// stdin_text is fed on standard input; working_folder, when given, is the
+// folder the program starts in.
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},
-                         const std::string& stdin_text = "");
+                         const std::string& stdin_text = "",
+                         const std::string& working_folder = "");
 
 // The build folder the tests run from (ZELBAR_BUILD_DIR).
 std::string BuildDir();

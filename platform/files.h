@@ -1,0 +1,44 @@
+// Files named by Windows-style paths (see paths.h), opened for reading only.
+// Other programs may read and write a file while it is open here, as the
+// desktop's shared opening allows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace zb::platform {
+
+class InputFile {
+ public:
+  // Nothing when the path names no readable regular file.
+  static std::optional<InputFile> Open(std::string_view path);
+
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Reads up to into.size() bytes, fewer only at the end of the file or on
+  // an error; answers how many were read.
+  size_t Read(std::span<uint8_t> into);
+  // Moves the read position forward; false when that passes the end.
+  bool Skip(uint64_t count);
+  // Moves the read position to offset from the start.
+  bool SeekTo(uint64_t offset);
+  uint64_t Size() const;
+
+ private:
+  explicit InputFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+bool FileExists(std::string_view path);
+bool FolderExists(std::string_view path);
+// The size in bytes of a regular file; nothing when there is none.
+std::optional<uint64_t> FileSize(std::string_view path);
+
+}  // namespace zb::platform

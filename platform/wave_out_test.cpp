@@ -1,0 +1,166 @@
+#include "platform/wave_out.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "tests/temp_folder.h"
+
+namespace zb::platform {
+namespace {
+
+using zb::testing::ReadBytes;
+using zb::testing::TempFolder;
+
+constexpr WindowId kWindow = 7;
+
+class WaveOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseVirtualClock();
+    ASSERT_TRUE(SelectAudioBackend("null"));
+    while (PeekMessage(std::nullopt, true)) {
+    }
+  }
+
+  static Message Next() {
+    EXPECT_TRUE(WaitMessage());
+    return PeekMessage(std::nullopt, true).value_or(Message{});
+  }
+};
+
+TEST_F(WaveOutTest, OpenAnswersTheDevicesCodes) {
+  struct Case {
+    WaveFormat format;
+    int code;
+  };
+  const Case cases[] = {
+      {{11025, 8, 1}, kMmNoError},     {{16000, 16, 1}, kMmNoError},
+      {{44100, 16, 2}, kMmNoError},    {{11025, 24, 1}, kWaveBadFormat},
+      {{11025, 8, 3}, kWaveBadFormat}, {{0, 8, 1}, kWaveBadFormat},
+  };
+  for (const Case& c : cases) {
+    WaveOutHandle h = 0;
+    EXPECT_EQ(WaveOutOpen(h, c.format, kWindow), c.code) << c.format.rate << "/" << c.format.bits;
+    if (c.code == kMmNoError) {
+      EXPECT_EQ(WaveOutClose(h), kMmNoError);
+    }
+  }
+  WaveOutHandle first = 0, second = 0;
+  ASSERT_EQ(WaveOutOpen(first, {11025, 8, 1}, kWindow), kMmNoError);
+  EXPECT_EQ(WaveOutOpen(second, {11025, 8, 1}, kWindow), kMmAllocated);
+  EXPECT_EQ(WaveOutClose(first), kMmNoError);
+  EXPECT_EQ(WaveOutClose(first), kMmInvalidHandle);  // handles are not reused
+  EXPECT_EQ(WaveOutReset(0), kMmInvalidHandle);
+}
+
+TEST_F(WaveOutTest, BlocksFinishInOrderAtTheirRealDuration) {
+  WaveOutHandle h = 0;
+  ASSERT_EQ(WaveOutOpen(h, {11025, 8, 1}, kWindow), kMmNoError);
+  std::vector<uint8_t> one_second(11025, 128), half(5513, 128);
+  WaveHeader a{one_second, 1}, b{half, 2};
+  ASSERT_EQ(WaveOutPrepareHeader(h, a), kMmNoError);
+  ASSERT_EQ(WaveOutPrepareHeader(h, b), kMmNoError);
+  const int64_t start = ClockMs();
+  ASSERT_EQ(WaveOutWrite(h, a), kMmNoError);
+  ASSERT_EQ(WaveOutWrite(h, b), kMmNoError);
+  EXPECT_EQ(WaveOutUnprepareHeader(h, a), kWaveStillPlaying);
+  EXPECT_EQ(WaveOutClose(h), kWaveStillPlaying);
+
+  const Message first = Next();
+  EXPECT_EQ(first.window, kWindow);
+  EXPECT_EQ(first.id, kWaveOutDoneMessage);
+  EXPECT_EQ(first.wparam, h);
+  EXPECT_EQ(first.lparam, 1);
+  EXPECT_EQ(ClockMs(), start + 1000);
+  EXPECT_EQ(WaveOutUnprepareHeader(h, a), kMmNoError);
+  EXPECT_FALSE(a.prepared);
+  EXPECT_EQ(WaveOutUnprepareHeader(h, b), kWaveStillPlaying);
+
+  const Message second = Next();
+  EXPECT_EQ(second.lparam, 2);
+  EXPECT_EQ(ClockMs(), start + 1501);  // 1.5 s and one frame, rounded up
+  EXPECT_EQ(WaveOutUnprepareHeader(h, b), kMmNoError);
+  EXPECT_EQ(WaveOutClose(h), kMmNoError);
+}
+
+TEST_F(WaveOutTest, ResetReportsEveryQueuedBlockAtOnce) {
+  WaveOutHandle h = 0;
+  ASSERT_EQ(WaveOutOpen(h, {22050, 16, 2}, kWindow), kMmNoError);
+  std::vector<uint8_t> data(88200, 0);
+  WaveHeader blocks[3] = {{data, 1}, {data, 2}, {data, 3}};
+  for (WaveHeader& block : blocks) {
+    ASSERT_EQ(WaveOutWrite(h, block), kWaveUnprepared);
+    ASSERT_EQ(WaveOutPrepareHeader(h, block), kMmNoError);
+    ASSERT_EQ(WaveOutWrite(h, block), kMmNoError);
+  }
+  const int64_t before = ClockMs();
+  ASSERT_EQ(WaveOutReset(h), kMmNoError);
+  for (int user = 1; user <= 3; ++user) {
+    const auto m = PeekMessage(std::nullopt, true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->lparam, user);
+  }
+  EXPECT_EQ(ClockMs(), before);
+  // Nothing is left to come.
+  EXPECT_FALSE(WaitMessage());
+  EXPECT_EQ(WaveOutClose(h), kMmNoError);
+}
+
+TEST_F(WaveOutTest, LoopingSoundPlaysAValidImageUntilStopped) {
+  // A 4-sample 8-bit mono image.
+  std::vector<uint8_t> image = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                                0x11, 0x2B, 0,   0,   0x11, 0x2B, 0, 0, 1,   0,   8,   0,
+                                'd',  'a',  't', 'a', 4,    0,    0, 0, 96,  96,  160, 160};
+  EXPECT_TRUE(PlayLoopingSound(image));
+  EXPECT_TRUE(LoopingSoundPlaying());
+  StopLoopingSound();
+  EXPECT_FALSE(LoopingSoundPlaying());
+  std::vector<uint8_t> not_wav(image.begin() + 4, image.end());
+  EXPECT_FALSE(PlayLoopingSound(not_wav));
+  EXPECT_FALSE(LoopingSoundPlaying());
+}
+
+TEST_F(WaveOutTest, RecordKeepsEverythingInTheFirstBlocksFormatAndLogsEachBlock) {
+  TempFolder dir;
+  const auto file = dir / "out.wav";
+  ASSERT_TRUE(SelectAudioBackend("record:" + file.string()));
+  EXPECT_EQ(AudioBackendName(), "record:" + file.string());
+
+  WaveOutHandle h = 0;
+  ASSERT_EQ(WaveOutOpen(h, {11025, 8, 1}, kWindow), kMmNoError);
+  std::vector<uint8_t> bytes = {1, 2, 3, 250};
+  WaveHeader a{bytes, 1};
+  WaveOutPrepareHeader(h, a);
+  WaveOutWrite(h, a);
+  ASSERT_EQ(WaveOutReset(h), kMmNoError);
+  ASSERT_EQ(Next().lparam, 1);
+  ASSERT_EQ(WaveOutClose(h), kMmNoError);
+
+  // A 16-bit stereo block is kept as 8-bit mono: the mean of the channels'
+  // high bytes, made unsigned.
+  ASSERT_EQ(WaveOutOpen(h, {11025, 16, 2}, kWindow), kMmNoError);
+  std::vector<uint8_t> stereo = {0x00, 0x40, 0x00, 0x40, 0x00, 0xC0, 0x00, 0xC0};
+  WaveHeader b{stereo, 2};
+  WaveOutPrepareHeader(h, b);
+  WaveOutWrite(h, b);
+  Next();
+  ASSERT_EQ(WaveOutClose(h), kMmNoError);
+
+  const std::string wav = ReadBytes(file);
+  ASSERT_EQ(wav.size(), 44u + 6u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(static_cast<uint8_t>(wav[24]), 0x11);  // 11025
+  EXPECT_EQ(static_cast<uint8_t>(wav[25]), 0x2B);
+  EXPECT_EQ(wav[22], 1);  // channels
+  EXPECT_EQ(wav[34], 8);  // bits
+  EXPECT_EQ(wav[40], 6);  // data size
+  EXPECT_EQ(wav.substr(44), std::string("\x01\x02\x03\xFA\xC0\x40", 6));
+  EXPECT_EQ(ReadBytes(dir / "out.wav.log"), "11025 8 1 4\n11025 16 2 8\n");
+}
+
+}  // namespace
+}  // namespace zb::platform

@@ -1,0 +1,354 @@
+#include "sound/wav_player.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "base/text_stream.h"
+#include "console/console.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/wave_out.h"
+#include "sound/wav_header.h"
+
+namespace zb {
+namespace {
+
+namespace pf = platform;
+
+// A piece of a WAV file shortened so that the piece after it is never
+// under 256 bytes.
+constexpr uint32_t kShortPiece = kWaveBufferSize - 256;  // 65278
+constexpr size_t kMinimumBlock = 256;
+
+struct Player {
+  bool initialised = false;
+  pf::WaveOutHandle device = 0;  // 0: no device open
+  pf::WaveFormat format{0, 0, 0};
+  std::array<std::vector<uint8_t>, kWaveBufferCount> buffers;
+  std::array<pf::WaveHeader, kWaveBufferCount> headers;
+  int last_buffer = 0;  // 0..4; buffers are used in the cycle 1, 2, 3, 4, 1, ...
+  int queued = 0;
+  std::vector<uint8_t> read_buffer;
+  bool key_stops_playback = true;
+  bool rapidinho = false;
+  bool cortafala = false;
+};
+
+Player& State() {
+  static Player player;
+  if (!player.initialised) {
+    player.initialised = true;
+    for (auto& buffer : player.buffers) buffer.assign(kWaveBufferSize, 0);
+    player.read_buffer.assign(kWaveBufferSize, 0);
+  }
+  return player;
+}
+
+bool KeyStops() {
+  return State().key_stops_playback && ConsoleKeyWaiting();
+}
+
+bool EightBitMono(const pf::WaveFormat& f) {
+  return f.bits == 8 && f.channels == 1;
+}
+
+const char* UnprepareMessage(int code) {
+  switch (code) {
+    case pf::kMmInvalidHandle:
+      return "Specified device handle is invalid.";
+    case pf::kMmNoDriver:
+      return "No device driver is present.";
+    case pf::kMmNoMem:
+      return "Unable to allocate or lock memory.";
+    case pf::kWaveStillPlaying:
+      return "The data block pointed to by the pwh parameter is still in queue";
+    default:
+      return "";
+  }
+}
+
+// Opens the device for a format, first letting sound of another format end.
+int OpenWaveFormat(uint32_t rate, uint16_t bits, uint16_t channels) {
+  Player& p = State();
+  const pf::WaveFormat format{rate, bits, channels};
+  if (!(format == p.format)) {
+    while (WavePlaying()) WaitForWindowMessage();
+  }
+  p.format = format;
+  if (p.device != 0) return pf::kMmNoError;
+  ConsoleSetBlockDoneHandler([](uint64_t, int64_t block) { WaveBlockDone(block); });
+  int result = pf::kMmNoError;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    pf::WaveOutHandle handle = 0;
+    result = pf::WaveOutOpen(handle, format, ConsoleWindow());
+    if (result == pf::kMmNoError) p.device = handle;
+    if (result != pf::kMmAllocated || attempt == 100) break;
+    ConsoleDelay(100);
+  }
+  return result;
+}
+
+// Waits for a free buffer: answers its number, or 0 after about 2 seconds.
+int TakeBuffer() {
+  Player& p = State();
+  for (int i = 0; i < 40 && p.queued >= kWaveBufferCount; ++i) {
+    ConsolePumpAllMessages();
+    if (p.queued < kWaveBufferCount) break;
+    ConsoleDelay(50);
+  }
+  if (p.queued >= kWaveBufferCount) return 0;
+  p.last_buffer = p.last_buffer % kWaveBufferCount + 1;
+  return p.last_buffer;
+}
+
+// Hands buffer k, holding n bytes of samples, to the device.
+bool SubmitBuffer(int k, size_t n) {
+  Player& p = State();
+  std::vector<uint8_t>& buffer = p.buffers[k - 1];
+  const bool eight_bit = p.format.bits == 8;
+  if (n < kMinimumBlock) {
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(n), buffer.begin() + kMinimumBlock,
+              eight_bit ? 128 : 0);
+  }
+  if (EightBitMono(p.format) && n != kWaveBufferSize && n > 0) buffer[n - 1] = 128;
+  pf::WaveHeader& header = p.headers[k - 1];
+  header = pf::WaveHeader{};
+  header.data = std::span<const uint8_t>(buffer.data(), std::max(n, kMinimumBlock));
+  header.user = static_cast<uint64_t>(k);
+  if (pf::WaveOutPrepareHeader(p.device, header) != pf::kMmNoError) return false;
+  ++p.queued;
+  if (pf::WaveOutWrite(p.device, header) != pf::kMmNoError) {
+    // Not queued after all: its report would never come.
+    --p.queued;
+    pf::WaveOutUnprepareHeader(p.device, header);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WavPlayerInitialise() {
+  Player& p = State();
+  p.key_stops_playback = true;
+  p.rapidinho = false;
+  p.cortafala = false;
+}
+
+void SetRapidinho(bool on) {
+  State().rapidinho = on;
+}
+bool Rapidinho() {
+  return State().rapidinho;
+}
+void SetCortafala(bool on) {
+  State().cortafala = on;
+}
+bool Cortafala() {
+  return State().cortafala;
+}
+bool KeyStopsPlayback() {
+  return State().key_stops_playback;
+}
+int QueuedWaveBlocks() {
+  return State().queued;
+}
+
+void WaitForWindowMessage() {
+  if (pf::WaitMessage()) return;
+  std::fprintf(stderr, "zelbar: nothing more can happen; ending\n");
+  ConsoleAbort();
+}
+
+bool QueueWaveBlock(std::span<const uint8_t> data) {
+  const int k = TakeBuffer();
+  if (k == 0) return false;
+  const size_t n = std::min(data.size(), kWaveBufferSize);
+  std::copy_n(data.begin(), n, State().buffers[k - 1].begin());
+  return SubmitBuffer(k, n);
+}
+
+void WaveBlockDone(int64_t block) {
+  Player& p = State();
+  if (block < 1 || block > kWaveBufferCount) return;
+  const int code = pf::WaveOutUnprepareHeader(p.device, p.headers[block - 1]);
+  if (code != pf::kMmNoError) {
+    StandardOutput().Write(UnprepareMessage(code));
+    StandardInput().ReadLine();
+  }
+  if (p.queued > 0) --p.queued;
+}
+
+bool WavePlaying() {
+  ConsolePumpAllMessages();
+  Player& p = State();
+  if (KeyStops() || p.queued == 0) StopWave();
+  return p.queued > 0;
+}
+
+void StopWave() {
+  Player& p = State();
+  if (p.device == 0) return;
+  if (p.queued > 0) pf::WaveOutReset(p.device);
+  // The reports of the reset blocks reach WaveBlockDone while the device
+  // is still known.
+  ConsolePumpAllMessages();
+  pf::WaveOutClose(p.device);
+  ConsolePumpAllMessages();
+  p.device = 0;
+  // Nothing can be queued on a closed device, whatever was reported.
+  p.queued = 0;
+}
+
+int PlayPcm(std::span<const uint8_t> samples, uint32_t rate, uint16_t bits, uint16_t channels) {
+  Player& p = State();
+  if (p.rapidinho) rate = rate * 3 / 2;
+  const bool shorten = p.cortafala && channels == 1;
+  const uint16_t device_bits = (shorten && bits == 16) ? 8 : bits;
+  if (const int r = OpenWaveFormat(rate, device_bits, channels); r != pf::kMmNoError) return r;
+  while (!samples.empty()) {
+    while (p.queued >= kWaveBufferCount) {
+      if (KeyStops()) {
+        StopWave();
+        return 0;
+      }
+      ConsoleDelay(10);
+    }
+    if (KeyStops()) {
+      StopWave();
+      return 0;
+    }
+    const size_t piece = std::min(samples.size(), kWaveBufferSize);
+    if (shorten) {
+      // Shortened in the device's buffer, so the caller's samples stay as
+      // they are.
+      if (const int k = TakeBuffer(); k != 0) {
+        std::vector<uint8_t>& buffer = p.buffers[k - 1];
+        std::copy_n(samples.begin(), piece, buffer.begin());
+        const size_t n = CompressSpeech(std::span(buffer.data(), piece), bits, rate);
+        SubmitBuffer(k, n);
+      }
+    } else {
+      QueueWaveBlock(samples.first(piece));
+    }
+    samples = samples.subspan(piece);
+  }
+  return 0;
+}
+
+void PlayWaveImage(std::span<const uint8_t> image) {
+  const auto wave = ParseWaveImage(image);
+  if (!wave) return;
+  PlayPcm(wave->samples, wave->rate, wave->bits, wave->channels);
+}
+
+int PlayWaveFile(std::string_view path) {
+  if (KeyStops()) return 0;
+  auto file = pf::InputFile::Open(path);
+  if (!file) return -1;
+  Player& p = State();
+  std::span<uint8_t> buffer(p.read_buffer);
+
+  // Reads a chunk's body of size bytes: as much as the read buffer holds,
+  // the rest skipped. False when the file ends first.
+  auto read_body = [&](uint32_t size) {
+    const size_t kept = std::min<size_t>(size, buffer.size());
+    return file->Read(buffer.first(kept)) == kept && file->Skip(size - kept);
+  };
+
+  // After the file was opened every outcome closes it and waits until the
+  // sound queued so far has been heard.
+  auto finish = [&](int result) {
+    file.reset();
+    while (WavePlaying()) WaitForWindowMessage();
+    return result;
+  };
+
+  uint8_t head[12];
+  if (file->Read(head) != 12 || !ChunkIdIs(head, 0, "RIFF")) return finish(-1);
+  uint8_t chunk[8];
+  if (file->Read(chunk) != 8 || !ChunkIdIs(chunk, 0, "fmt ")) return finish(-1);
+  const uint32_t format_size = ReadLe32(chunk, 4);
+  // A format chunk too short to hold the format is malformed.
+  if (format_size < 16 || !read_body(format_size)) return finish(-1);
+  const uint16_t channels = ReadLe16(buffer, 2);
+  const uint32_t rate = ReadLe32(buffer, 4);
+  const uint16_t bits = ReadLe16(buffer, 14);
+
+  // Chunks follow each other directly, without a pad byte after an odd size.
+  for (;;) {
+    if (file->Read(chunk) != 8) return finish(-1);
+    if (ChunkIdIs(chunk, 0, "data")) break;
+    if (!read_body(ReadLe32(chunk, 4))) return finish(-1);
+  }
+
+  // The data size is read signed: 0 or less plays nothing.
+  int64_t remaining = static_cast<int32_t>(ReadLe32(chunk, 4));
+  while (remaining > 0) {
+    const int64_t piece = (remaining > static_cast<int64_t>(kWaveBufferSize) &&
+                           remaining < static_cast<int64_t>(kWaveBufferSize + kMinimumBlock))
+                              ? kShortPiece
+                              : std::min<int64_t>(remaining, kWaveBufferSize);
+    remaining -= piece;
+    const size_t got = file->Read(buffer.first(static_cast<size_t>(piece)));
+    if (got == 0) return finish(-1);
+    if (const int r = PlayPcm(buffer.first(got), rate, bits, channels); r != 0) return finish(r);
+    if (KeyStops()) break;
+  }
+  return finish(0);
+}
+
+size_t CompressSpeech(std::span<uint8_t> b, uint16_t bits, uint32_t rate) {
+  int64_t n = static_cast<int64_t>(b.size());
+  if (bits == 16) {
+    // The high byte of each little-endian sample, made unsigned.
+    for (int64_t i = 0; i < n / 2; ++i) b[i] = b[2 * i + 1] ^ 0x80;
+    n /= 2;
+  }
+  if (n < 1000) return static_cast<size_t>(n);
+  const bool low_rate = rate == 11025;
+  const int64_t start = low_rate ? 200 : 800;
+  const int64_t skip = low_rate ? 80 : 320;
+  const int64_t search = low_rate ? 50 : 200;
+
+  // The first position of the largest byte above 0 in [from, to]; without
+  // one, the peak found last.
+  int64_t last_peak = 0;
+  auto peak = [&](int64_t from, int64_t to) {
+    to = std::min(to, n - 1);
+    int best = 0;
+    for (int64_t i = from; i <= to; ++i) {
+      if (b[i] > best) {
+        best = b[i];
+        last_peak = i;
+      }
+    }
+    return last_peak;
+  };
+
+  int64_t cur = peak(start, start + skip + search);
+  int64_t out = cur;
+  while (n - 2 * (skip + search) > cur) {
+    const int64_t p1 = peak(cur + skip, cur + skip + search);
+    const int64_t p2 = peak(p1 + skip, p1 + skip + search);
+    // Two stretches without a byte above 0 leave the peak where it was:
+    // nothing would move on, so the shortening ends there.
+    if (p2 <= cur) break;
+    const int64_t length = std::min(p2 - p1 + 1, n - out);
+    std::memmove(b.data() + out, b.data() + p1, static_cast<size_t>(length));
+    out += length;
+    cur = p2;
+  }
+  while (out < n && cur < n && std::abs(b[out] - 128) > 20) {
+    b[out] = b[cur];
+    ++out;
+    ++cur;
+  }
+  return static_cast<size_t>(out);
+}
+
+}  // namespace zb

@@ -1,0 +1,185 @@
+#include "speech/recorded_voice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/wave_out.h"
+#include "sound/testing/fake_console.h"
+#include "sound/wav_header.h"
+#include "sound/wav_player.h"
+#include "speech/waits.h"
+#include "tests/temp_folder.h"
+
+namespace zb {
+namespace {
+
+using zb::testing::FakeConsolePressKey;
+using zb::testing::FakeConsoleReset;
+using zb::testing::ReadBytes;
+using zb::testing::TempFolder;
+
+TEST(RecordedNumberWords, ReadsNumbersWithTheRecordedWords) {
+  struct Case {
+    uint64_t n;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0, "zero"},
+      {1, "um"},
+      {14, "quatorze"},
+      {16, "dezesseis"},
+      {17, "dezessete"},
+      {21, "vinte e um"},
+      {100, "cem"},
+      {101, "cento e um"},
+      {110, "cento e dez"},
+      {200, "duzentos"},
+      {999, "novecentos e noventa e nove"},
+      {1000, "mil "},
+      {1001, "mil e um"},
+      {1100, "mil e cem"},
+      {1234, "mil e duzentos e trinta e quatro"},
+      {2000, "dois mil "},
+      {21000, "vinte e um mil "},
+      {1000000, "um milh\343o "},
+      {3000000, "tres milh\365es "},
+      {1001000, "um milh\343o e um mil "},
+      {2000100, "dois milh\365es e cem"},
+      {1000000000, "um bilh\343o "},
+      {1000000000000, "um trilh\343o "},
+      {999999999999999,
+       "novecentos e noventa e nove trilh\365es novecentos e noventa e nove bilh\365es novecentos "
+       "e noventa e nove milh\365es novecentos e noventa e nove mil e "
+       "novecentos e noventa e nove"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordedNumberWords(c.n), c.words) << c.n;
+}
+
+TEST(RecordedNumberWords, FileNamesKeepEightCharacters) {
+  struct Case {
+    const char* word;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"dezessete", "_dezeset.wav"},
+      {"dezesseis", "_dezesse.wav"},
+      {"quatorze", "_quatorz.wav"},
+      {"milh\365es", "_milhoes.wav"},
+      {"milh\343o", "_milhao.wav"},
+      {"trilh\365es", "_trilhoe.wav"},
+      {"e", "_e.wav"},
+      {"cinquenta", "_cinquen.wav"},
+      {"quatrocentos", "_quatroc.wav"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberWordFileName(c.word), c.file) << c.word;
+}
+
+struct Block {
+  uint32_t bytes;
+  bool operator==(const Block&) const = default;
+};
+
+class RecordedVoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::UseVirtualClock();
+    FakeConsoleReset();
+    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
+    WavPlayerInitialise();
+    SpeechWaitsInitialise();
+    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
+    SetLetterFolder("d:\\letras");
+    SetRecordedWordFolders("D:\\dir\\", "D:\\palavras");
+  }
+  void TearDown() override {
+    StopWave();
+    unsetenv("ZELBAR_DRIVE_D");
+  }
+  // A canonical 8-bit mono recording with samples bytes of value fill.
+  void Recording(const std::string& name, size_t samples, uint8_t fill) {
+    std::string bytes(44 + samples, static_cast<char>(fill));
+    MakeWaveHeader(std::span(reinterpret_cast<uint8_t*>(bytes.data()), 44),
+                   static_cast<uint32_t>(samples), 11025, 8, 1);
+    dir_.Write(name, bytes);
+  }
+  // The sizes of the blocks handed to the device.
+  std::vector<uint32_t> Blocks() const {
+    std::istringstream in(ReadBytes(dir_ / "out.wav.log"));
+    std::vector<uint32_t> sizes;
+    uint32_t rate, bits, channels, bytes;
+    while (in >> rate >> bits >> channels >> bytes) sizes.push_back(bytes);
+    return sizes;
+  }
+  std::string Recorded() const { return ReadBytes(dir_ / "out.wav").substr(44); }
+
+  TempFolder dir_;
+};
+
+TEST_F(RecordedVoice, LetterAndWordSoundsComeFromTheirFolders) {
+  Recording("letras/_65.wav", 1001, 'A');
+  Recording("letras/_231.wav", 1002, 'c');
+  Recording("dir/_zero.wav", 1003, 'z');
+  Recording("palavras/casa.wav", 1004, 'p');
+  PlayLetterSound(65);
+  PlayLetterSound(231);
+  PlayLetterSound(66);  // no recording: silent
+  PlayWordSound("_zero");
+  PlayWordSound("casa");
+  PlayWordSound("_casa");  // not in the DIRLETRAS folder
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{1001, 1002, 1003, 1004}));
+  EXPECT_EQ(QueuedWaveBlocks(), 0);  // each was heard before the call returned
+}
+
+TEST_F(RecordedVoice, NumberWordsAreJoinedIntoOneSound) {
+  Recording("letras/_mil.wav", 300, 'm');
+  Recording("letras/_e.wav", 400, 'e');
+  Recording("letras/_duzento.wav", 500, 'd');
+  Recording("letras/_trinta.wav", 600, 't');
+  Recording("letras/_quatro.wav", 700, 'q');
+  PlayWordList(RecordedNumberWords(1234));
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{300 + 400 + 500 + 400 + 600 + 400 + 700}));
+  const std::string heard = Recorded();
+  EXPECT_EQ(heard.substr(0, 300), std::string(300, 'm'));
+  EXPECT_EQ(heard.substr(300, 400), std::string(400, 'e'));
+  EXPECT_EQ(heard.substr(2600, 699), std::string(699, 'q'));
+}
+
+TEST_F(RecordedVoice, OverThirtyThousandBytesPlayAsConsecutiveSounds) {
+  Recording("letras/_tres.wav", 20000, 't');
+  Recording("letras/_milhoes.wav", 15000, 'm');
+  PlayWordList(RecordedNumberWords(3000000));  // "tres milhões "
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{20000, 15000}));
+}
+
+TEST_F(RecordedVoice, OddRecordingsNeverOverrunTheBuffer) {
+  dir_.Write("letras/_um.wav", "RIFF short");  // under its 44-byte header: skipped
+  Recording("letras/_dois.wav", 40000, 'd');   // over 30000 bytes: cut
+  Recording("letras/_tres.wav", 10, 't');
+  PlayWordList("um dois tres um");
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{30000, 256}));
+}
+
+TEST_F(RecordedVoice, WithoutRecordingsANumberIsSilent) {
+  PlayWordList(RecordedNumberWords(987654));
+  PlayWordList("");
+  PlayWordList("   ");
+  EXPECT_TRUE(Blocks().empty());
+}
+
+TEST_F(RecordedVoice, PlayWaveAndWaitReturnsWhenHeardOrStopped) {
+  std::vector<uint8_t> image(44 + 11025, 'a');
+  MakeWaveHeader(image, 11025, 11025, 8, 1);
+  const int64_t start = platform::ClockMs();
+  PlayWaveAndWait(image);
+  EXPECT_EQ(platform::ClockMs(), start + 1000);
+  FakeConsolePressKey('x');
+  PlayWaveAndWait(image);
+  EXPECT_EQ(platform::ClockMs(), start + 1000);
+  EXPECT_EQ(Blocks().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zb

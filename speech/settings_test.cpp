@@ -1,0 +1,102 @@
+#include "speech/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/paths.h"
+#include "tests/temp_folder.h"
+
+namespace zb {
+namespace {
+
+using zb::testing::TempFolder;
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir_ / "win");
+    std::filesystem::create_directories(dir_ / "d/prog");
+    setenv("ZELBAR_WINDIR", (dir_ / "win").c_str(), 1);
+    setenv("ZELBAR_DRIVE_D", (dir_ / "d").c_str(), 1);
+    SetStartDirectory("D:\\prog");
+  }
+  void TearDown() override {
+    unsetenv("ZELBAR_WINDIR");
+    unsetenv("ZELBAR_DRIVE_D");
+    SetStartDirectory("");
+  }
+  void WindowsIni(const std::string& text) { dir_.Write("win/zelbar.ini", text); }
+  void StartIni(const std::string& text) { dir_.Write("d/prog/ZELBAR.INI", text); }
+
+  TempFolder dir_;
+};
+
+TEST_F(Settings, TheWindowsFolderFirstThenStartDirectory) {
+  StartIni("[TRADUTOR]\nVELOCIDADE=2\n");
+  EXPECT_EQ(ReadSetting("TRADUTOR", "VELOCIDADE"), "2");
+  WindowsIni("[TRADUTOR]\nVELOCIDADE=4\n");
+  EXPECT_EQ(ReadSetting("tradutor", "velocidade"), "4");
+  // The Windows folder's file wins even without the key.
+  EXPECT_EQ(ReadSetting("TRADUTOR", "SAPI"), "");
+}
+
+TEST_F(Settings, AtIsTheProgramFolder) {
+  struct Case {
+    const char* program_folder;  // nullptr: no PGMZELBAR
+    const char* value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"c:\\prog", "@", "c:\\prog"},
+      {"c:\\prog", "@\\som\\letras", "c:\\prog\\som\\letras"},
+      {"c:\\prog", "@som", "c:\\progsom"},
+      {"c:\\prog", "@@\\x", "c:\\progc:\\prog\\x"},
+      {"c:\\prog", "x@\\y@\\z", "xc:\\prog\\yc:\\prog\\z"},
+      {"c:\\prog", "a@b", "a@b"},  // neither first nor before a backslash
+      {"c:\\prog", "", ""},
+      {nullptr, "@\\som", "D:\\prog\\som"},
+      {"", "@\\som", "D:\\prog\\som"},
+      {"@c:\\other", "@\\som", "D:\\prog\\som"},
+      // A program folder holding "@\" is inserted as it is, not expanded again.
+      {"c:\\a@\\b", "@\\x", "c:\\a@\\b\\x"},
+      {"c:\\p@", "@\\x", "c:\\p@\\x"},
+      {"\\p", "a@@\\", "a\\p\\p\\"},
+  };
+  for (const Case& c : cases) {
+    std::string ini = "[ZELBAR]\n";
+    if (c.program_folder) ini += std::string("PGMZELBAR=") + c.program_folder + "\n";
+    ini += std::string("[SERVFALA]\nDIR=") + c.value + "\n";
+    WindowsIni(ini);
+    EXPECT_EQ(ReadSetting("SERVFALA", "DIR"), c.expected)
+        << c.value << " with " << c.program_folder;
+  }
+}
+
+TEST_F(Settings, AnEmptySectionIsZelbarAndLongValuesAreCut) {
+  WindowsIni("[ZELBAR]\nPGMZELBAR=c:\\prog\nX=" + std::string(300, 'v') + "\n");
+  EXPECT_EQ(ReadSetting("", "PGMZELBAR"), "c:\\prog");
+  EXPECT_EQ(ReadSetting("", "X"), std::string(254, 'v'));
+  EXPECT_EQ(ReadSetting("", "MISSING"), "");
+}
+
+TEST_F(Settings, BeforeStartDirectoryTheRootOfTheCurrentDriveIsRead) {
+  SetStartDirectory("");
+  dir_.Write("d/ZELBAR.INI", "[ZUVRATTS]\nBASE=raiz\n");
+  ASSERT_TRUE(platform::SetCurrentFolder("D:\\prog"));
+  EXPECT_EQ(ReadSetting("ZUVRATTS", "BASE"), "raiz");
+}
+
+TEST(StartDirectory, HasNoTrailingBackslash) {
+  SetStartDirectory("C:\\qelmar\\");
+  EXPECT_EQ(StartDirectory(), "C:\\qelmar");
+  SetStartDirectory("C:\\");
+  EXPECT_EQ(StartDirectory(), "C:");
+  ASSERT_TRUE(platform::SetCurrentFolder("Z:\\"));
+  RecordStartDirectory();
+  EXPECT_EQ(StartDirectory(), "Z:");
+  SetStartDirectory("");
+}
+
+}  // namespace
+}  // namespace zb

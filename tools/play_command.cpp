@@ -1,0 +1,50 @@
+// zelbar play FILE.wav: plays a WAV file through the WavPlayer; a key stops
+// it. FILE is a path on this system or a Windows-style one ("c:\som\x.wav").
+#include <cstdio>
+#include <filesystem>
+
+#include "base/text.h"
+#include "console/console.h"
+#include "platform/paths.h"
+#include "sound/wav_player.h"
+#include "tools/command.h"
+
+namespace {
+
+// The player takes Windows-style paths: a file named as it lies on this
+// system is given by its drive's form.
+std::string PlayerPath(const std::string& argument) {
+  std::error_code ec;
+  const std::filesystem::path native(zb::Cp1252ToUtf8(argument));
+  if (std::filesystem::is_regular_file(native, ec)) {
+    if (auto windows = zb::platform::WindowsPathOf(std::filesystem::absolute(native, ec))) {
+      return *windows;
+    }
+  }
+  return argument;
+}
+
+int RunPlay(std::span<const std::string> args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: zelbar play FILE.wav\n");
+    return 2;
+  }
+  zb::ConsoleInitialise();
+  zb::WavPlayerInitialise();
+  const int result = zb::PlayWaveFile(PlayerPath(args[0]));
+  if (result == -1) {
+    std::fprintf(stderr, "zelbar: %s is missing, unreadable or not a WAV file\n",
+                 zb::Cp1252ToUtf8(args[0]).c_str());
+    return 1;
+  }
+  if (result != 0) {
+    std::fprintf(stderr, "zelbar: the sound device refused %s (code %d)\n",
+                 zb::Cp1252ToUtf8(args[0]).c_str(), result);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+ZELBAR_COMMAND("play", "FILE.wav", RunPlay);
