@@ -101,6 +101,7 @@ class HeadlessBackend final : public VideoBackend {
   }
 
   void set_read_stdin(bool on) { read_stdin_ = on && StandardInputGivesKeys(); }
+  void set_mirror(bool on) { mirror_on_ = on; }
   int beeps() const { return beeps_; }
 
   VideoKind kind() const override { return VideoKind::kHeadless; }
@@ -220,7 +221,9 @@ class HeadlessBackend final : public VideoBackend {
 
   void Beep() override { ++beeps_; }
 
-  void Mirror(std::string_view cp1252) override { mirror_.Write(cp1252); }
+  void Mirror(std::string_view cp1252) override {
+    if (mirror_on_) mirror_.Write(cp1252);
+  }
 
   void Shutdown() override {}
 
@@ -365,6 +368,7 @@ class HeadlessBackend final : public VideoBackend {
   std::string clipboard_file_;
   int beeps_ = 0;
   TerminalWriter mirror_;
+  bool mirror_on_ = true;
   std::deque<ScriptItem> items_;
   bool read_stdin_ = false;
   std::string pending_utf8_;
@@ -389,6 +393,11 @@ std::string AddKeyScript(std::string_view utf8) {
 void ReadKeysFromStandardInput(bool on) {
   StartVideo(VideoKind::kHeadless);
   if (g_headless) g_headless->set_read_stdin(on);
+}
+
+void MirrorToStandardOutput(bool on) {
+  StartVideo(VideoKind::kHeadless);
+  if (g_headless) g_headless->set_mirror(on);
 }
 
 int BeepCount() {

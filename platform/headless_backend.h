@@ -18,6 +18,9 @@ std::string AddKeyScript(std::string_view utf8);
 // Whether keys come from standard input once the script is used up.
 void ReadKeysFromStandardInput(bool on);
 
+// Whether the console's text goes to standard output (on at start).
+void MirrorToStandardOutput(bool on);
+
 // How many times the default beep sounded.
 int BeepCount();
 
