@@ -68,6 +68,10 @@ class HeadlessBackend final : public VideoBackend {
  public:
   HeadlessBackend() : mirror_(stdout) {
     UseVirtualClock();
+    // Before any descriptor of ours exists: with standard input closed the
+    // wake pipe would otherwise take its number.
+    stdin_gives_keys_ = StandardInputGivesKeys();
+    read_stdin_ = stdin_gives_keys_;
     if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
     if (const char* keys = std::getenv("ZELBAR_KEYS")) {
       if (const std::string error = AddScript(keys); !error.empty()) {
@@ -76,7 +80,6 @@ class HeadlessBackend final : public VideoBackend {
       }
     }
     if (const char* file = std::getenv("ZELBAR_CLIPBOARD"); file && *file) clipboard_file_ = file;
-    read_stdin_ = StandardInputGivesKeys();
   }
 
   ~HeadlessBackend() override {
@@ -100,7 +103,7 @@ class HeadlessBackend final : public VideoBackend {
     return {};
   }
 
-  void set_read_stdin(bool on) { read_stdin_ = on && StandardInputGivesKeys(); }
+  void set_read_stdin(bool on) { read_stdin_ = on && stdin_gives_keys_; }
   void set_mirror(bool on) { mirror_on_ = on; }
   int beeps() const { return beeps_; }
 
@@ -370,6 +373,7 @@ class HeadlessBackend final : public VideoBackend {
   TerminalWriter mirror_;
   bool mirror_on_ = true;
   std::deque<ScriptItem> items_;
+  bool stdin_gives_keys_ = false;
   bool read_stdin_ = false;
   std::string pending_utf8_;
   int wake_[2] = {-1, -1};
