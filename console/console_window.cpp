@@ -94,6 +94,8 @@ const std::string& ConsoleWindowTitle() {
 void ConsoleCloseWindow() {
   if (!ScreenExists()) return;
   const platform::WindowId window = W().window;
+  // No drawing context outlives its drawing, so no context holds the font
+  // as it goes.
   DisplayDeleteFont();
   platform::SetWindowProcedure(window, platform::DefaultWindowProcedure);
   platform::DestroyWindow(window);

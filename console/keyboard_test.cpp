@@ -48,7 +48,7 @@ TEST_F(KeyboardTest, KeysBecomeQueueEntries) {
       {"0:Ctrl+Enter", {10}},
       {"0:Ctrl+Backspace", {127}},
       {"0:Enter,0:Backspace,0:Tab,0:Escape", {13, 8, 9, 27}},
-      {"0:a,0:B,0:Ctrl+c,0:\xC3\xA9,0: ", {'a', 'B', 3, 0xE9, ' '}},
+      {"0:a,0:B,0:Ctrl+c,0:\xC3\xA9,0: ,0:Ctrl+Space", {'a', 'B', 3, 0xE9, ' ', ' '}},
       // System keys belong to the platform while break checking is on, but
       // for Left and Right.
       {"0:Alt+a,0:Alt+5,0:F10,0:Alt+F1", {}},

@@ -27,9 +27,9 @@ std::optional<uint8_t> TypedCharacter(uint8_t vk, uint8_t held_keys, std::option
   }
   if (ctrl) {
     // With Alt as well (Ctrl+Alt) no control character results.
-    if (vk >= kVkA && vk <= kVkA + 25 && !(held_keys & kAltHeld)) {
-      return static_cast<uint8_t>(vk - kVkA + 1);
-    }
+    if (held_keys & kAltHeld) return std::nullopt;
+    if (vk >= kVkA && vk <= kVkA + 25) return static_cast<uint8_t>(vk - kVkA + 1);
+    if (vk == kVkSpace) return ' ';
     return std::nullopt;
   }
   return text;

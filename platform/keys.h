@@ -72,7 +72,8 @@ bool IsSystemKey(uint8_t vk, uint8_t held_keys);
 // The character a key down types: text is the character the keyboard
 // layout gives the key (none for keys without text). Enter, Backspace, Tab
 // and Escape type their control characters, Ctrl+Enter 10, Ctrl+Backspace
-// 127 and Ctrl with a letter 1..26; otherwise Ctrl drops the text, and a
+// 127, Ctrl with a letter 1..26 and Ctrl+Space a blank; otherwise Ctrl
+// drops the text, and a
 // system key types nothing.
 std::optional<uint8_t> TypedCharacter(uint8_t vk, uint8_t held_keys, std::optional<uint8_t> text);
 

@@ -621,7 +621,12 @@ class SdlBackend final : public VideoBackend {
       SDL_PeepEvents(&t, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
       text = Utf8ToCp1252(t.text.text);
     }
-    if (!id || !vk) return;
+    if (!id) return;
+    if (!vk) {
+      // A key without a known scancode (as tools send): its text still counts.
+      if (!text.empty()) PostText(id, text);
+      return;
+    }
     // AltGr (reported as the right Alt, or as Mode) with text is a shift
     // level of the layout, not Alt.
     const bool altgr = (e.keysym.mod & KMOD_MODE) ||
@@ -640,9 +645,14 @@ class SdlBackend final : public VideoBackend {
   // Text without a key down: typed by an input method or sent by a tool.
   void HandleText(const SDL_TextInputEvent& e) {
     const WindowId id = IdOf(e.windowID);
+    if (id) PostText(id, Utf8ToCp1252(e.text));
+  }
+
+  // Characters by themselves; none while Alt or Ctrl is held.
+  static void PostText(WindowId id, const std::string& cp1252) {
     const uint16_t mod = SDL_GetModState();
-    if (!id || (mod & (KMOD_LALT | KMOD_CTRL))) return;
-    for (const char c : Utf8ToCp1252(e.text)) PostCharacter(id, c, Held(mod, true));
+    if (mod & (KMOD_LALT | KMOD_CTRL)) return;
+    for (const char c : cp1252) PostCharacter(id, c, Held(mod, true));
   }
 
   static void PostCharacter(WindowId id, char c, uint8_t held) {

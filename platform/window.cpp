@@ -72,13 +72,15 @@ void SaveSnapshot(WindowId window) {
   }
 }
 
+// The window system is let go as the program ends. The backend object
+// itself stays until the process is gone: a thread that is still posting
+// may hold it as the queue's input source a moment longer.
 void EndVideo() {
   WindowSystem& s = System();
   if (!s.backend) return;
+  SetInputSource(nullptr);
   for (const auto& entry : s.windows) SaveSnapshot(entry.first);
   s.backend->Shutdown();
-  SetInputSource(nullptr);
-  s.backend.reset();
 }
 
 void Install(std::unique_ptr<VideoBackend> backend) {
