@@ -84,6 +84,14 @@ TEST_F(KeyboardTest, ReadingTakesTheOldestEntryAndWaitsWhenThereIsNone) {
   EXPECT_FALSE(platform::CurrentCaret());
 }
 
+TEST_F(KeyboardTest, ADelayLetsTimePassThenServesTheMessages) {
+  const int64_t now = platform::ClockMs();
+  Type(std::to_string(now + 100) + ":d," + std::to_string(now + 400) + ":e");
+  ConsoleDelay(300);
+  EXPECT_EQ(platform::ClockMs(), now + 300);
+  EXPECT_EQ(QueuedKeys(), Entries{'d'});
+}
+
 // While a key is awaited the caret underlines the cursor's cell; a message
 // that arrives during the wait sees it.
 std::optional<platform::CaretState> g_caret_seen;
