@@ -40,7 +40,7 @@ struct HeadlessWindow {
 bool StandardInputGivesKeys() {
   struct stat st {};
   if (fstat(0, &st) != 0) return false;
-  return isatty(0) || S_ISFIFO(st.st_mode);
+  return isatty(0) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode);
 }
 
 // Bytes without a glyph in the code page's fonts: they show as blanks.
@@ -263,6 +263,8 @@ class HeadlessBackend final : public VideoBackend {
       if (items_.empty() || items_.front().time_ms > ClockMs()) return true;
     }
     if (!read_stdin_) return false;
+    // Typed bytes stay unread until a window can take them.
+    if (!focus_) return until_ms.has_value();
     if (until_ms && !poll_only) return true;  // the clock runs to the scheduled message
     return ReadStandardInput(poll_only);
   }

@@ -2,7 +2,7 @@
 // system. At start it switches to the virtual clock, reads ZELBAR_KEYS
 // (scripted input, see platform/key_script.h) and ZELBAR_CLIPBOARD (a file
 // that receives the clipboard text in UTF-8 each time it is set); keys then
-// come from standard input when it is a terminal or a pipe. Its screen is
+// come from standard input when it is a terminal, a pipe or a file. Its screen is
 // 1280 x 800 with a work area of 1280 x 770.
 #pragma once
 
