@@ -69,8 +69,11 @@ EspeakVoice::~EspeakVoice() {
 }
 
 Utterance EspeakVoice::SpeakPhonemes(const std::string& mnemonics) {
+  return SpeakText("[[" + mnemonics + "]]");
+}
+
+Utterance EspeakVoice::SpeakText(const std::string& text) {
   Utterance out;
-  std::string text = "[[" + mnemonics + "]]";
   g_current = &out;
   espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);

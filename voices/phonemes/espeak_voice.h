@@ -31,6 +31,8 @@ class EspeakVoice {
 
   // Speaks espeak phoneme mnemonics (written without the [[ ]]).
   Utterance SpeakPhonemes(const std::string& mnemonics);
+  // Speaks UTF-8 text.
+  Utterance SpeakText(const std::string& text);
 };
 
 }  // namespace zb::voicebuild
