@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <string>
@@ -105,6 +106,8 @@ TEST_P(SynthPitch, VoicedOutputWithinThreePercentOfTarget) {
   // The middle of the first vowel.
   const size_t from = 16 * (60 + 80 + 40), to = 16 * (60 + 80 + 260);
   const double f0 = MeasureF0(out, from, to);
+  std::printf("%s at %.0f Hz: measured %.2f Hz (%+.2f %%)\n", c.vowel, c.hertz, f0,
+              100 * (f0 - c.hertz) / c.hertz);
   EXPECT_NEAR(f0, c.hertz, 0.03 * c.hertz) << c.vowel;
 }
 
@@ -220,48 +223,73 @@ TEST(Synth, ResetDropsEverything) {
   EXPECT_EQ(synth.Read(buffer), 160u);
 }
 
-// Log-spectral distance in dB between two windowed stretches of a signal,
-// over 100 Hz to 5 kHz.
+// Distance in dB between the smoothed spectra of x[a, a+n) and x[b, b+n):
+// mean absolute difference of the levels of 250 Hz bands from 250 Hz to
+// 5 kHz (bands average out the harmonics, leaving the envelope).
 double SpectralDistance(const std::vector<float>& x, size_t a, size_t b, size_t n) {
-  double sum = 0;
-  int bins = 0;
-  for (double hz = 100; hz <= 5000; hz += 50) {
-    double re[2] = {0, 0}, im[2] = {0, 0}, energy[2];
-    const size_t at[2] = {a, b};
-    for (int s = 0; s < 2; ++s) {
-      for (size_t i = 0; i < n; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / n);
-        const double ph = 2 * M_PI * hz * i / 16000;
-        re[s] += w * x[at[s] + i] * std::cos(ph);
-        im[s] += w * x[at[s] + i] * std::sin(ph);
+  auto bands = [&](size_t at) {
+    std::vector<double> level;
+    for (double lo = 250; lo < 5000; lo += 250) {
+      double power = 0;
+      for (double hz = lo; hz < lo + 250; hz += 25) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < n; ++i) {
+          const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / n);
+          re += w * x[at + i] * std::cos(2 * M_PI * hz * i / 16000);
+          im += w * x[at + i] * std::sin(2 * M_PI * hz * i / 16000);
+        }
+        power += re * re + im * im;
       }
-      energy[s] = 10 * std::log10(re[s] * re[s] + im[s] * im[s] + 1e-3);
+      level.push_back(10 * std::log10(power + 1e-3));
     }
-    sum += std::fabs(energy[0] - energy[1]);
-    ++bins;
-  }
-  return sum / bins;
+    return level;
+  };
+  const auto la = bands(a), lb = bands(b);
+  double sum = 0;
+  for (size_t i = 0; i < la.size(); ++i) sum += std::fabs(la[i] - lb[i]);
+  return sum / la.size();
 }
 
 TEST(Synth, JoinsAreAsSmoothAsTheInsideOfAUnit) {
-  // In "_ a l a _" at the voice's own pitch and natural-ish durations, the
-  // join in the middle of the second "a" (units l-a and a-_) should change
-  // the spectrum no more than neighbouring stretches inside a unit do.
-  const double f0 = Voice().F0();
-  const auto out = Render({{"_", 60, {}},
-                           {"m", 90, {{0, f0}}},
-                           {"a", 240, {}},
-                           {"l", 80, {}},
-                           {"a", 240, {}},
-                           {"_", 60, {{100, f0}}}});
-  const size_t n = 2 * static_cast<size_t>(16000 / f0);  // two periods
-  // The join of the second "a" lies at its split, near its middle; compare
-  // the stretches just before and after the middle with two stretches a
-  // little earlier, inside the l-a unit.
-  const size_t middle = 16 * (60 + 90 + 240 + 80 + 120);
-  const double join = SpectralDistance(out, middle - n, middle, n);
-  const double inside = SpectralDistance(out, middle - 3 * n, middle - 2 * n, n);
-  EXPECT_LT(join, inside + 2.0) << "join " << join << " dB, inside " << inside << " dB";
+  // A vowel between two consonants is made of two units that meet inside
+  // it. The spectral change across that join, between the two periods
+  // before it and the two after, should be no larger than the change
+  // between neighbouring stretches inside one unit.
+  const VoiceDatabase& db = Voice();
+  const double f0 = db.F0();
+  const size_t n = 2 * static_cast<size_t>(std::lround(16000 / f0));
+  double joinSum = 0, insideSum = 0;
+  int count = 0;
+  for (const char* consonant : {"l", "m", "s", "t", "v", "r", "k", "n", "f", "p"}) {
+    for (const char* vowel : {"a", "e", "i", "o", "u", "E", "O", "an"}) {
+      const int c = db.PhonemeIndex(consonant), v = db.PhonemeIndex(vowel);
+      const int into = db.Find(c, v), outOf = db.Find(v, c);
+      ASSERT_GE(into, 0);
+      ASSERT_GE(outOf, 0);
+      const auto out = Render({{"_", 60, {}},
+                               {consonant, 90, {{0, f0}}},
+                               {vowel, 240, {}},
+                               {consonant, 90, {}},
+                               {"_", 60, {{100, f0}}}});
+      // Where the vowel's two halves meet, as the synthesizer shares out
+      // its duration.
+      const double first = db.diphones[into].end - db.diphones[into].boundary;
+      const double second = db.diphones[outOf].boundary - db.diphones[outOf].start;
+      const size_t start = 16 * (60 + 90);
+      const size_t join = start + std::lround(16 * 240 * first / (first + second));
+      ASSERT_GT(join, start + 2 * n);
+      ASSERT_LT(join + 2 * n, start + 16 * 240);
+      joinSum += SpectralDistance(out, join - n, join, n);
+      insideSum += (SpectralDistance(out, join - 2 * n, join - n, n) +
+                    SpectralDistance(out, join + n, join + 2 * n, n)) /
+                   2;
+      ++count;
+    }
+  }
+  const double joinMean = joinSum / count, insideMean = insideSum / count;
+  std::printf("spectral change: %.2f dB across joins, %.2f dB inside units\n", joinMean,
+              insideMean);
+  EXPECT_LT(joinMean, 1.5 * insideMean + 0.5);
 }
 
 }  // namespace
