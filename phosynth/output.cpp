@@ -43,27 +43,35 @@ size_t Output::Pull(Synthesizer& synth, float* out, size_t count) {
 }
 
 size_t Output::Read(Synthesizer& synth, void* buffer, size_t count, SampleType type) {
-  scratch_.resize(count);
-  const size_t n = Pull(synth, scratch_.data(), count);
-  for (size_t i = 0; i < n; ++i) {
-    const float v = std::clamp(scratch_[i] * volume_, -32768.0f, 32767.0f);
-    const auto s = static_cast<int16_t>(std::lround(v));
-    switch (type) {
-      case SampleType::kLinear16:
-        static_cast<int16_t*>(buffer)[i] = s;
-        break;
-      case SampleType::kLinear8:
-        static_cast<uint8_t*>(buffer)[i] = static_cast<uint8_t>((s >> 8) + 128);
-        break;
-      case SampleType::kMuLaw:
-        static_cast<uint8_t*>(buffer)[i] = LinearToMuLaw(s);
-        break;
-      case SampleType::kALaw:
-        static_cast<uint8_t*>(buffer)[i] = LinearToALaw(s);
-        break;
+  // In pieces, so a large request needs no large scratch buffer.
+  constexpr size_t kPiece = 4096;
+  scratch_.resize(std::min(count, kPiece));
+  size_t done = 0;
+  while (done < count) {
+    const size_t n = Pull(synth, scratch_.data(), std::min(count - done, kPiece));
+    for (size_t i = 0; i < n; ++i) {
+      const float v = std::clamp(scratch_[i] * volume_, -32768.0f, 32767.0f);
+      const auto s = static_cast<int16_t>(std::lround(v));
+      const size_t at = done + i;
+      switch (type) {
+        case SampleType::kLinear16:
+          static_cast<int16_t*>(buffer)[at] = s;
+          break;
+        case SampleType::kLinear8:
+          static_cast<uint8_t*>(buffer)[at] = static_cast<uint8_t>((s >> 8) + 128);
+          break;
+        case SampleType::kMuLaw:
+          static_cast<uint8_t*>(buffer)[at] = LinearToMuLaw(s);
+          break;
+        case SampleType::kALaw:
+          static_cast<uint8_t*>(buffer)[at] = LinearToALaw(s);
+          break;
+      }
     }
+    done += n;
+    if (n == 0) break;
   }
-  return n;
+  return done;
 }
 
 uint8_t LinearToMuLaw(int16_t sample) {

@@ -12,6 +12,7 @@ namespace {
 constexpr double kMinHertz = 40;
 constexpr double kMaxHertz = 600;
 constexpr int64_t kNoBreak = std::numeric_limits<int64_t>::max();
+constexpr uint32_t kNoiseSeed = 12345;
 
 }  // namespace
 
@@ -19,7 +20,8 @@ Synthesizer::Synthesizer(VoiceDatabase db)
     : db_(std::move(db)),
       period_(db_.period),
       window_(static_cast<int>(std::lround(db_.period))),
-      contour_(db_.F0()) {
+      contour_(db_.F0()),
+      noise_(kNoiseSeed) {
   silence_ = db_.PhonemeIndex("_");
 }
 
@@ -116,6 +118,7 @@ void Synthesizer::Reset() {
   out_.clear();
   outBase_ = 0;
   readPos_ = 0;
+  noise_ = kNoiseSeed;
 }
 
 Synthesizer::Source Synthesizer::SourceAt(const Phone& phone, int64_t time) const {

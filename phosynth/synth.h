@@ -95,7 +95,7 @@ class Synthesizer {
   std::vector<float> out_;  // samples from outBase_ on, being summed
   int64_t outBase_ = 0;
   int64_t readPos_ = 0;
-  uint32_t noise_ = 12345;
+  uint32_t noise_;  // jitter of stretched unvoiced grains
 };
 
 }  // namespace zb::phosynth

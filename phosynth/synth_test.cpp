@@ -168,6 +168,24 @@ TEST(Synth, OutputDoesNotDependOnHowItIsRead) {
   }
 }
 
+TEST(Synth, ResetStartsAfresh) {
+  Synthesizer synth(Voice());
+  std::vector<float> buffer(16000);
+  auto speak = [&] {
+    std::vector<float> out;
+    for (const char* s : {"_", "s", "a", "f", "a", "_"}) {
+      synth.AddPhoneme(s, 150, std::vector<PitchTarget>{{50, 120}});
+    }
+    synth.Flush();
+    while (size_t n = synth.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+    return out;
+  };
+  const auto first = speak();
+  synth.AddPhoneme("a", 300, std::vector<PitchTarget>{{50, 200}});
+  synth.Reset();
+  EXPECT_EQ(speak(), first);
+}
+
 TEST(Synth, NothingIsReadyBeforeThePitchIsKnown) {
   Synthesizer synth(Voice());
   std::vector<float> buffer(16000);
