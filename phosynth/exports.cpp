@@ -220,14 +220,19 @@ int ZB_MBR_CALL write_MBR(const char* text) {
   return Guard<int>(MBR_ERROR_INTERNAL, [&]() -> int {
     if (!Lib().synth) return NotInitialised();
     if (!text) return Fail(MBR_ERROR_ARGUMENT, "no text to write");
-    // Each line on its own; a last line without its line end counts too.
+    // Each line on its own: CR LF, LF or CR ends one, and a last line
+    // without its line end counts too.
     int result = MBR_OK;
     std::string_view rest(text);
     while (!rest.empty()) {
-      const size_t end = std::min(rest.find('\n'), rest.size());
-      std::string line(rest.substr(0, end));
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      rest.remove_prefix(std::min(end + 1, rest.size()));
+      const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+      const std::string line(rest.substr(0, end));
+      rest.remove_prefix(end);
+      if (rest.starts_with("\r\n")) {
+        rest.remove_prefix(2);
+      } else if (!rest.empty()) {
+        rest.remove_prefix(1);
+      }
       if (int r = WriteLine(line); r != MBR_OK && result == MBR_OK) result = r;
     }
     return result;

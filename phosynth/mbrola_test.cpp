@@ -161,6 +161,38 @@ INSTANTIATE_TEST_SUITE_P(Lines, MbrolaErrors,
                                          ErrorCase{"a 100 50 -1", MBR_ERROR_MALFORMED_LINE, 1600},
                                          ErrorCase{"a 50 200 100", MBR_ERROR_MALFORMED_LINE, 800}));
 
+TEST_F(Mbrola, HostileInputIsReportedNotFatal) {
+  std::string longSymbol(5000, 'a');
+  std::string manyTargets = "a 100";
+  for (int i = 0; i <= 100; ++i)
+    manyTargets += " " + std::to_string(i) + " " + std::to_string(80 + i);
+  const std::string binary("\x01\xff\x80 12 \x7f\t\x00", 9);
+  const struct {
+    std::string text;
+    bool error;
+    size_t samples;
+  } cases[] = {
+      {longSymbol + " 100\r\n", true, 1600},
+      {manyTargets + "\r\n", false, 1600},
+      {binary, true, 192},  // a 12 ms phoneme with a malformed target
+      {"a 0.0001 50 120\r\n", false, 0},
+      {"a 100 50 1e30\r\n", false, 1600},   // pitch held at its ceiling
+      {"a 100 50 0.001\r\n", false, 1600},  // and at its floor
+      {"a 1e400\r\n", true, 0},
+      {"\r\n\r\n#\r\n#\r\n;\r\n", false, 0},
+      {"a 100 a 100\r\n", true, 1600},
+      {"a\t100\r\nb 100\rd 100\n", false, 4800},
+  };
+  for (const auto& c : cases) {
+    const int answer = write_MBR(c.text.c_str());
+    EXPECT_EQ(answer != 0, c.error) << c.text;
+    EXPECT_EQ(lastError_MBR() != 0, c.error) << c.text;
+    flush_MBR();
+    EXPECT_NEAR(static_cast<double>(Drain(777).size()), c.samples, 1) << c.text;
+    reset_MBR();
+  }
+}
+
 TEST_F(Mbrola, ErrorsAreStickyUntilReset) {
   EXPECT_EQ(write_MBR("xyz 100\r\n"), MBR_ERROR_UNKNOWN_PHONEME);
   EXPECT_EQ(write_MBR("a 100\r\n"), 0);

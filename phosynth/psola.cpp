@@ -21,9 +21,10 @@ void AddGrain(std::span<const int16_t> source, long centre, const GrainWindow& w
   int64_t lo = std::max<int64_t>({-half, from - at, out.base - at, -centre});
   int64_t hi = std::min<int64_t>(
       {half, to - 1 - at, outEnd - 1 - at, static_cast<int64_t>(source.size()) - 1 - centre});
-  float* dst = out.samples.data() + (at - out.base);
-  const int16_t* src = source.data() + centre;
-  for (int64_t k = lo; k <= hi; ++k) dst[k] += gain * window[static_cast<int>(k)] * src[k];
+  const int64_t dst = at - out.base;
+  for (int64_t k = lo; k <= hi; ++k) {
+    out.samples[dst + k] += gain * window[static_cast<int>(k)] * source[centre + k];
+  }
 }
 
 }  // namespace zb::phosynth
