@@ -189,6 +189,8 @@ int WriteLine(const std::string& line) {
     case Synthesizer::Problem::kUnknownPhoneme:
       return Fail(MBR_ERROR_UNKNOWN_PHONEME, outcome.detail);
     case Synthesizer::Problem::kMissingDiphone:
+      // "No error" is read as: bridge the gaps of the database quietly. The
+      // line is rendered the same either way; only the report differs.
       return lib.noError ? MBR_OK : Fail(MBR_ERROR_MISSING_DIPHONE, outcome.detail);
   }
   return MBR_OK;
@@ -270,6 +272,8 @@ int ZB_MBR_CALL reset_MBR(void) {
     Library& lib = Lib();
     if (lib.synth) lib.synth->Reset();
     if (lib.output) lib.output->Reset();
+    // The engine resets after every error it sees and speaks on; an error
+    // that outlived the reset would make it reset at every later line.
     lib.error = MBR_OK;
     lib.message.clear();
     return MBR_OK;

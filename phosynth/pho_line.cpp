@@ -55,6 +55,8 @@ PhoLine ParsePhoLine(std::string_view line) {
     out.error = "pitch position without a frequency: " + std::string(line);
     return out;
   }
+  // A target lies inside its phoneme (0 to 100 %) and has a positive
+  // frequency; anything else makes the whole line silent.
   for (size_t i = 2; i + 1 < fields.size(); i += 2) {
     PitchTarget t;
     if (!Number(fields[i], t.percent) || !Number(fields[i + 1], t.hertz) || t.percent < 0 ||
