@@ -26,6 +26,12 @@ std::vector<std::string> OurPhones(const std::string& espeak) {
   return {"_"};
 }
 
+std::string Line(const std::string& phone, double ms, int target) {
+  std::string line = phone + " " + std::to_string(static_cast<int>(ms));
+  if (target > 0) line += " 50 " + std::to_string(target);
+  return line + "\r\n";
+}
+
 }  // namespace
 
 const std::string& PortuguesePage() {
@@ -51,23 +57,45 @@ std::vector<std::string> PagePhonemeLines(voicebuild::EspeakVoice& voice) {
   const double totalMs = utterance.samples.size() * 1000.0 / utterance.sampleRate;
   std::vector<std::string> lines;
   double phraseStart = 0;
+  std::string lastPhone;
+  double lastMs = 0;
+  int lastTarget = 0;
   for (size_t i = 0; i < utterance.events.size(); ++i) {
     const auto& e = utterance.events[i];
     if (e.name == ";") continue;
     const double end = i + 1 < utterance.events.size() ? utterance.events[i + 1].ms : totalMs;
     const double ms = std::max(0.0, end - e.ms);
-    const auto phones = OurPhones(e.name);
+    if (e.name == "N" && !lines.empty()) {
+      // espeak's nasal coda: our nasal vowels hold it, so its time goes to
+      // the vowel before, which becomes nasal.
+      static const std::map<std::string, std::string> kNasal = {
+          {"a", "an"}, {"e", "en"}, {"i", "in"}, {"o", "on"}, {"u", "un"}};
+      if (auto it = kNasal.find(lastPhone); it != kNasal.end()) lastPhone = it->second;
+      lastMs += ms;
+      lines.back() = Line(lastPhone, lastMs, lastTarget);
+      continue;
+    }
+    auto phones = OurPhones(e.name);
+    // A syllable-final l is the glide w in Brazilian Portuguese.
+    const bool vowelNext =
+        i + 1 < utterance.events.size() &&
+        voicebuild::FindPhone(OurPhones(utterance.events[i + 1].name)[0]) &&
+        voicebuild::FindPhone(OurPhones(utterance.events[i + 1].name)[0])->kind ==
+            voicebuild::PhoneKind::kVowel;
+    if (e.name == "l" && !vowelNext) phones = {"w"};
     for (const auto& phone : phones) {
-      std::string line = phone + " " + std::to_string(static_cast<int>(ms / phones.size()));
       const auto* def = voicebuild::FindPhone(phone);
+      int target = 0;
       if (phone == "_") {
         phraseStart = end;
       } else if (def && def->kind == voicebuild::PhoneKind::kVowel) {
         // A gentle fall from 130 to 95 Hz over each phrase.
-        const double hz = std::max(95.0, 130.0 - (e.ms - phraseStart) / 60.0);
-        line += " 50 " + std::to_string(static_cast<int>(hz));
+        target = static_cast<int>(std::max(95.0, 130.0 - (e.ms - phraseStart) / 60.0));
       }
-      lines.push_back(line + "\r\n");
+      lastPhone = phone;
+      lastMs = ms / phones.size();
+      lastTarget = target;
+      lines.push_back(Line(phone, lastMs, target));
     }
   }
   lines.push_back("#\r\n");

@@ -38,6 +38,7 @@ void OurSynthesizer(benchmark::State& state) {
     state.SkipWithError("the voice database cannot be loaded");
     return;
   }
+  setNoError_MBR(1);  // as the engine runs it
   std::vector<short> buffer(16000);
   double audio = 0;
   for (auto _ : state) {

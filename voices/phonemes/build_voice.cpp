@@ -50,8 +50,9 @@ std::vector<float> Speak(EspeakVoice& voice, const std::string& mnemonics) {
 
 // Cuts the unit X-Y out of its carrier; false when the carrier's phones
 // could not be found.
-bool CutUnit(EspeakVoice& voice, const PhoneDef& x, const PhoneDef& y, double period, Unit& unit) {
-  const Carrier carrier = MakeCarrier(x, y);
+bool CutUnit(EspeakVoice& voice, const PhoneDef& x, const PhoneDef& y, double period, Unit& unit,
+             const std::string& joiner) {
+  const Carrier carrier = MakeCarrier(x, y, joiner);
   auto utterance = voice.SpeakPhonemes(carrier.mnemonics);
   const auto audio = Resample(utterance.samples, utterance.sampleRate, kRate);
   // Events are in ms of espeak's own output, which is the same time scale.
@@ -205,7 +206,9 @@ int Run(const std::string& database, const std::string& diphoneList, const std::
         unit.start = margin, unit.boundary = margin + 320, unit.end = margin + 640;
         unit.fixedFrom = unit.boundary;
         units.push_back(std::move(unit));
-      } else if (CutUnit(voice, phones[i], phones[j], period, unit)) {
+      } else if (CutUnit(voice, phones[i], phones[j], period, unit, "") ||
+                 CutUnit(voice, phones[i], phones[j], period, unit, "%") ||
+                 CutUnit(voice, phones[i], phones[j], period, unit, "-")) {
         units.push_back(std::move(unit));
       } else {
         failed.push_back(phones[i].name + "-" + phones[j].name);

@@ -26,7 +26,7 @@ bool Silent(const std::vector<float>& x, double pos) {
 
 }  // namespace
 
-Carrier MakeCarrier(const PhoneDef& x, const PhoneDef& y) {
+Carrier MakeCarrier(const PhoneDef& x, const PhoneDef& y, const std::string& joiner) {
   Carrier c;
   const PhoneDef& pause = Phone("_");
   c.phones.push_back(&pause);
@@ -55,6 +55,13 @@ Carrier MakeCarrier(const PhoneDef& x, const PhoneDef& y) {
   for (size_t i = 0; i < c.phones.size(); ++i) {
     const PhoneDef& p = *c.phones[i];
     if (p.kind == PhoneKind::kVowel && (i == c.left || i == c.right)) c.mnemonics += "'";
+    // A reduced vowel right after a full one would fuse with it into a
+    // diphthong unless marked as a syllable of its own.
+    if (i == c.right && p.kind == PhoneKind::kReduced && x.kind == PhoneKind::kVowel) {
+      c.mnemonics += "%";
+    } else if (i == c.right && i > 0) {
+      c.mnemonics += joiner;
+    }
     c.mnemonics += p.espeak;
   }
   return c;

@@ -18,7 +18,9 @@ struct Carrier {
   std::string mnemonics;                // what espeak is given
 };
 
-Carrier MakeCarrier(const PhoneDef& x, const PhoneDef& y);
+// `joiner` goes between X and Y: espeak fuses some pairs (t s, d Z, r r)
+// into one phone unless they are marked apart ("%" or "-").
+Carrier MakeCarrier(const PhoneDef& x, const PhoneDef& y, const std::string& joiner = "");
 
 // Where one phone of a carrier lies, in samples at 16 kHz.
 struct PhoneSpan {
