@@ -2,7 +2,7 @@
 // their real duration, one after the other; the record device also keeps
 // everything played in a WAV file (wave_recorder.h).
 #include <deque>
-#include <functional>
+#include <memory>
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
@@ -13,9 +13,9 @@ namespace {
 
 class TimedAudio : public AudioBackend {
  public:
-  using Listener = std::function<void(const WaveFormat&, std::span<const uint8_t>)>;
-  TimedAudio(std::string name, Listener listener)
-      : name_(std::move(name)), listener_(std::move(listener)) {}
+  // recorder: where the record device keeps what is played; none for null.
+  TimedAudio(std::string name, std::unique_ptr<WaveRecorder> recorder)
+      : name_(std::move(name)), recorder_(std::move(recorder)) {}
 
   std::string Name() const override { return name_; }
 
@@ -28,7 +28,7 @@ class TimedAudio : public AudioBackend {
   }
 
   void Write(std::span<const uint8_t> data, uint64_t user) override {
-    if (listener_) listener_(format_, data);
+    if (recorder_) recorder_->Append(format_, data);
     const int64_t now = ClockMs();
     // The stream's time is counted in frames from the moment it last
     // started, so that rounding does not add up over many blocks.
@@ -70,8 +70,18 @@ class TimedAudio : public AudioBackend {
 
   void End() override { blocks_.clear(); }
 
-  void StartLoop(const WaveFormat&, std::vector<uint8_t>) override {}
-  void StopLoop() override {}
+  // Nothing is heard; the record device notes the sound and its end.
+  void StartLoop(const WaveFormat& format, std::vector<uint8_t> samples) override {
+    StopLoop();
+    looping_ = true;
+    if (recorder_) recorder_->AppendLoop(format, samples);
+  }
+
+  void StopLoop() override {
+    if (!looping_) return;
+    looping_ = false;
+    if (recorder_) recorder_->LoopStopped();
+  }
 
  private:
   struct Block {
@@ -88,7 +98,8 @@ class TimedAudio : public AudioBackend {
   }
 
   std::string name_;
-  Listener listener_;
+  std::unique_ptr<WaveRecorder> recorder_;
+  bool looping_ = false;
   WaveFormat format_;
   WindowId window_ = 0;
   WaveOutHandle handle_ = 0;
@@ -105,12 +116,9 @@ std::unique_ptr<AudioBackend> MakeNullAudio() {
 }
 
 std::unique_ptr<AudioBackend> MakeRecordAudio(const std::string& file, std::string& why) {
-  std::shared_ptr<WaveRecorder> recorder = WaveRecorder::Create(file, why);
+  std::unique_ptr<WaveRecorder> recorder = WaveRecorder::Create(file, why);
   if (!recorder) return nullptr;
-  return std::make_unique<TimedAudio>(
-      "record:" + file, [recorder](const WaveFormat& f, std::span<const uint8_t> data) {
-        recorder->Append(f, data);
-      });
+  return std::make_unique<TimedAudio>("record:" + file, std::move(recorder));
 }
 
 }  // namespace zb::platform

@@ -278,8 +278,17 @@ class HeadlessBackend final : public VideoBackend {
       case ScriptItem::Kind::kClose:
         if (CloseItemEnabled(focus_)) Post(focus_, kCloseMessage);
         return;
+      case ScriptItem::Kind::kMouse:
+        DeliverMouse(item);
+        return;
       case ScriptItem::Kind::kKey:
         break;
+    }
+    if (item.press != ScriptItem::Press::kDownAndUp) {
+      // One key of a chord: pressed or released by itself, nothing else held.
+      const bool down = item.press == ScriptItem::Press::kDown;
+      Post(KeyMessage(focus_, item.vk, down, 0, down ? item.text : std::nullopt));
+      return;
     }
     struct Modifier {
       uint8_t bit;
@@ -312,6 +321,20 @@ class HeadlessBackend final : public VideoBackend {
         Post(KeyMessage(focus_, m->vk, false, held));
       }
     }
+  }
+
+  // The pointer in the client area; the message's first parameter holds the
+  // buttons down as the desktop numbers them (2: the right button).
+  void DeliverMouse(const ScriptItem& item) {
+    if (item.mouse_message == kRButtonDownMessage) right_button_down_ = true;
+    if (item.mouse_message == kRButtonUpMessage) right_button_down_ = false;
+    const Point at = item.position.value_or(Point{});
+    Message m;
+    m.window = focus_;
+    m.id = item.mouse_message;
+    m.wparam = right_button_down_ ? 2 : 0;
+    m.lparam = WithHeldKeys(PackPoint(at.x, at.y), 0);
+    Post(m);
   }
 
   // Bytes typed on standard input, as UTF-8 characters; a line end is Enter.
@@ -375,6 +398,7 @@ class HeadlessBackend final : public VideoBackend {
   TerminalWriter mirror_;
   bool mirror_on_ = true;
   std::deque<ScriptItem> items_;
+  bool right_button_down_ = false;
   bool stdin_gives_keys_ = false;
   bool read_stdin_ = false;
   std::string pending_utf8_;

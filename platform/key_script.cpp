@@ -33,6 +33,17 @@ constexpr std::array<KeyName, 16> kNames = {{
     {"Break", kVkPause},
 }};
 
+struct PointerName {
+  const char* name;
+  uint32_t message;
+};
+
+constexpr std::array<PointerName, 3> kPointerNames = {{
+    {"RButtonDown", kRButtonDownMessage},
+    {"MouseMove", kMouseMoveMessage},
+    {"RButtonUp", kRButtonUpMessage},
+}};
+
 bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -136,8 +147,17 @@ class Parser {
     if (!Action(item)) return false;
     if (Peek() == '@' && !Position(item)) return false;
     if (!AtEnd() && Peek() != ',') return Fail("expected ',' after the action");
-    // No action takes a position yet; pointer actions will.
-    if (item.position) return Fail("this action takes no position");
+    if (item.kind == ScriptItem::Kind::kMouse && !item.position) {
+      return Fail("a pointer action needs a position @X,Y");
+    }
+    if (item.kind != ScriptItem::Kind::kMouse && item.position) {
+      return Fail("this action takes no position");
+    }
+    // A held key's modifiers would have to be let go by another item, and
+    // a character no key stands for cannot be held.
+    if (item.press != ScriptItem::Press::kDownAndUp && (item.held_keys || !item.vk)) {
+      return Fail("Hold+ and Release+ take one key without modifiers");
+    }
     return true;
   }
 
@@ -165,6 +185,10 @@ class Parser {
 
   bool Action(ScriptItem& item) {
     if (AtEnd()) return Fail("expected a key");
+    if (Prefix("Hold+")) item.press = ScriptItem::Press::kDown;
+    if (item.press == ScriptItem::Press::kDownAndUp && Prefix("Release+")) {
+      item.press = ScriptItem::Press::kUp;
+    }
     uint8_t held = 0;
     for (bool more = true; more;) {
       more = false;
@@ -186,8 +210,19 @@ class Parser {
 
   bool Named(ScriptItem& item, std::string_view name, uint8_t held) {
     pos_ += name.size();
+    for (const PointerName& p : kPointerNames) {
+      if (!EqualsIgnoreAsciiCase(name, p.name)) continue;
+      if (held || item.press != ScriptItem::Press::kDownAndUp) {
+        return Fail("pointer actions take no prefix");
+      }
+      item.kind = ScriptItem::Kind::kMouse;
+      item.mouse_message = p.message;
+      return true;
+    }
     if (EqualsIgnoreAsciiCase(name, "Close") || EqualsIgnoreAsciiCase(name, "Quit")) {
-      if (held) return Fail("Close and Quit take no prefix");
+      if (held || item.press != ScriptItem::Press::kDownAndUp) {
+        return Fail("Close and Quit take no prefix");
+      }
       item.kind =
           EqualsIgnoreAsciiCase(name, "Close") ? ScriptItem::Kind::kClose : ScriptItem::Kind::kQuit;
       return true;

@@ -16,6 +16,21 @@ ScriptItem Key(int64_t t, uint8_t vk, uint8_t held, std::optional<uint8_t> text)
   return item;
 }
 
+ScriptItem Held(int64_t t, ScriptItem::Press press, uint8_t vk, std::optional<uint8_t> text) {
+  ScriptItem item = Key(t, vk, 0, text);
+  item.press = press;
+  return item;
+}
+
+ScriptItem Pointer(int64_t t, uint32_t message, int x, int y) {
+  ScriptItem item;
+  item.time_ms = t;
+  item.kind = ScriptItem::Kind::kMouse;
+  item.mouse_message = message;
+  item.position = Point{x, y};
+  return item;
+}
+
 ScriptItem Action(int64_t t, ScriptItem::Kind kind) {
   ScriptItem item;
   item.time_ms = t;
@@ -47,6 +62,15 @@ TEST(KeyScript, ReadsItemsOfEveryKind) {
       {"0:PageUp,0:PageDown,0:Home,0:End",
        {Key(0, kVkPrior, 0, {}), Key(0, kVkNext, 0, {}), Key(0, kVkHome, 0, {}),
         Key(0, kVkEnd, 0, {})}},
+      {"0:Hold+f,1:hold+space,2:Release+f,3:release+Space",
+       {Held(0, ScriptItem::Press::kDown, 'F', 'f'),
+        Held(1, ScriptItem::Press::kDown, kVkSpace, ' '), Held(2, ScriptItem::Press::kUp, 'F', 'f'),
+        Held(3, ScriptItem::Press::kUp, kVkSpace, ' ')}},
+      // Down alone is the arrow key.
+      {"0:Down", {Key(0, kVkDown, 0, {})}},
+      {"0:RButtonDown@0,0,5:MouseMove@12,34,9:rbuttonup@65535,7",
+       {Pointer(0, kRButtonDownMessage, 0, 0), Pointer(5, kMouseMoveMessage, 12, 34),
+        Pointer(9, kRButtonUpMessage, 65535, 7)}},
       // Time order; equal times keep the order written.
       {"30:Close,10:Quit,10:b",
        {Action(10, ScriptItem::Kind::kQuit), Key(10, kVkA + 1, 0, 'b'),
@@ -75,9 +99,20 @@ TEST(KeyScript, ReportsTheItemThatCannotBeRead) {
       {"0:Ctrl+Close", "item 1 (\"0:Ctrl+Close\"): Close and Quit take no prefix"},
       {"0:a b", "item 1 (\"0:a b\"): expected ',' after the action"},
       {"0:\xE4\xB8\xAD", "item 1 (\"0:\xE4\xB8\xAD\"): the character is not in Windows-1252"},
-      // Positions are read (pointer actions will take them); keys take none.
+      // Only pointer actions take positions, and they need one.
       {"0:Enter@3,4", "item 1 (\"0:Enter@3\"): this action takes no position"},
       {"0:Enter@3", "item 1 (\"0:Enter@3\"): expected a position X,Y after '@'"},
+      {"0:MouseMove", "item 1 (\"0:MouseMove\"): a pointer action needs a position @X,Y"},
+      {"0:RButtonUp@70000,1", "item 1 (\"0:RButtonUp@70000\"): position out of range"},
+      {"0:Ctrl+RButtonDown@1,1",
+       "item 1 (\"0:Ctrl+RButtonDown@1\"): pointer actions take no prefix"},
+      {"0:Hold+Ctrl+f",
+       "item 1 (\"0:Hold+Ctrl+f\"): Hold+ and Release+ take one key without modifiers"},
+      {"0:Release+F",
+       "item 1 (\"0:Release+F\"): Hold+ and Release+ take one key without modifiers"},
+      {"0:Hold+\xC3\xA7",
+       "item 1 (\"0:Hold+\xC3\xA7\"): Hold+ and Release+ take one key without modifiers"},
+      {"0:Hold+Quit", "item 1 (\"0:Hold+Quit\"): Close and Quit take no prefix"},
   };
   for (const Case& c : cases) {
     const KeyScript script = ParseKeyScript(c.script);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "base/text.h"
@@ -48,6 +49,26 @@ void Picture::Paste(const Picture& block, Point at, const Rect& clip) {
   const Rect r = Intersection(Intersection(placed, clip), Bounds());
   for (int y = r.top; y < r.bottom; ++y) {
     for (int x = r.left; x < r.right; ++x) Set(x, y, block.At(x - at.x, y - at.y));
+  }
+}
+
+void Picture::Stretch(const Picture& source, const Rect& from, const Rect& to) {
+  if (from.Empty() || to.Empty()) return;
+  const Rect r = Intersection(to, Bounds());
+  // The source column of each destination column, worked out once.
+  std::vector<int> columns(static_cast<size_t>(r.Width()));
+  for (int x = r.left; x < r.right; ++x) {
+    columns[static_cast<size_t>(x - r.left)] =
+        from.left + static_cast<int>(int64_t{x - to.left} * from.Width() / to.Width());
+  }
+  for (int y = r.top; y < r.bottom; ++y) {
+    const int sy = from.top + static_cast<int>(int64_t{y - to.top} * from.Height() / to.Height());
+    const bool row_inside = sy >= 0 && sy < source.height();
+    for (int x = r.left; x < r.right; ++x) {
+      const int sx = columns[static_cast<size_t>(x - r.left)];
+      const bool inside = row_inside && sx >= 0 && sx < source.width();
+      Set(x, y, inside ? source.At(sx, sy) : Colour{0});
+    }
   }
 }
 

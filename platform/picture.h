@@ -31,6 +31,11 @@ class Picture {
   // Overlapping rectangles copy as if through a temporary.
   void Copy(const Rect& from, Point to);
   void Paste(const Picture& block, Point at, const Rect& clip);
+  // Nearest-neighbour stretch of the source's rectangle from over the
+  // rectangle to: pixel (x, y) of to takes the source pixel
+  // (from.left + (x - to.left) * from.Width() div to.Width(), and so for y),
+  // black where that lies outside the source.
+  void Stretch(const Picture& source, const Rect& from, const Rect& to);
   void Invert(const Rect& rect);
 
  private:

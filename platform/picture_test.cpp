@@ -43,6 +43,46 @@ TEST(Picture, ClipsEveryOperationToItsBounds) {
   EXPECT_EQ(p.At(0, 0), 7u ^ 0xFFFFFF);
 }
 
+TEST(Picture, StretchesByTheNearestNeighbour) {
+  const Picture source = Numbered(4, 3);
+  struct Case {
+    const char* what;
+    Rect from;
+    Rect to;
+    // The source place each destination pixel of row 0 and column 0 shows
+    // (-1: black).
+    std::vector<int> row;
+    std::vector<int> column;
+  };
+  const Case cases[] = {
+      {"twice", {1, 1, 3, 3}, {0, 0, 4, 4}, {101, 101, 201, 201}, {101, 101, 102, 102}},
+      {"unchanged", {0, 0, 4, 3}, {0, 0, 4, 3}, {0, 100, 200, 300}, {0, 1, 2}},
+      // 3 over 4: x * 3 div 4.
+      {"by four thirds", {0, 0, 3, 3}, {0, 0, 4, 4}, {0, 0, 100, 200}, {0, 0, 1, 2}},
+      {"beyond the source", {2, 1, 6, 2}, {0, 0, 4, 1}, {201, 301, -1, -1}, {201}},
+  };
+  for (const Case& c : cases) {
+    Picture p(4, 4, 0x777777);
+    p.Stretch(source, c.from, c.to);
+    for (size_t x = 0; x < c.row.size(); ++x) {
+      const Colour expected = c.row[x] < 0 ? 0 : static_cast<Colour>(c.row[x]);
+      EXPECT_EQ(p.At(static_cast<int>(x), 0), expected) << c.what << " x " << x;
+    }
+    for (size_t y = 0; y < c.column.size(); ++y) {
+      EXPECT_EQ(p.At(0, static_cast<int>(y)), static_cast<Colour>(c.column[y]))
+          << c.what << " y " << y;
+    }
+  }
+  // Only the destination rectangle changes, clipped to the picture.
+  Picture p(4, 4, 0x777777);
+  p.Stretch(source, Rect{0, 0, 2, 2}, Rect{2, 2, 6, 6});
+  EXPECT_EQ(p.At(1, 1), 0x777777u);
+  EXPECT_EQ(p.At(2, 2), 0u);
+  EXPECT_EQ(p.At(3, 3), 0u);
+  p.Stretch(source, Rect{0, 0, 2, 2}, Rect{});
+  EXPECT_EQ(p.At(1, 1), 0x777777u);
+}
+
 TEST(Picture, WritesPpmAndPng) {
   const auto folder = std::filesystem::temp_directory_path() / "zb_picture_test";
   std::filesystem::create_directories(folder);

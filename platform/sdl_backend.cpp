@@ -664,8 +664,14 @@ class SdlBackend final : public VideoBackend {
     Post(m);
   }
 
-  static void PostMouse(WindowId id, uint32_t message, int x, int y, Uint32 buttons) {
-    if (!id) return;
+  void PostMouse(WindowId id, uint32_t message, int x, int y, Uint32 buttons) {
+    const SdlWindow* w = Find(id);
+    if (!w) return;
+    // While a button is held SDL follows the pointer beyond the window; the
+    // window hears of it at its nearest edge, as a position in the client
+    // area, which the messages carry as unsigned 16-bit numbers.
+    x = std::clamp(x, 0, std::max(0, w->picture.width() - 1));
+    y = std::clamp(y, 0, std::max(0, w->picture.height() - 1));
     Message m;
     m.window = id;
     m.id = message;

@@ -9,9 +9,10 @@
 // SDL2), "null" (nothing heard; blocks finish on the program clock at their
 // real duration) or "record:FILE.wav" (like null, and everything played is
 // appended to FILE.wav, with a line "rate bits channels bytes" per block in
-// FILE.wav.log). Without the variable a sound card is tried, and when none
-// opens, one line on standard error says that sound is off. On the virtual
-// clock there is never a sound card: it cannot keep a card's pace.
+// FILE.wav.log; a looping sound is appended once as it starts, with a line
+// "loop rate bits channels bytes", and its end is logged as "loop stop"). Without the variable a
+// sound card is tried, and when none opens, one line on standard error says that sound is off. On
+// the virtual clock there is never a sound card: it cannot keep a card's pace.
 //
 // GUI thread only.
 #pragma once

@@ -162,5 +162,36 @@ TEST_F(WaveOutTest, RecordKeepsEverythingInTheFirstBlocksFormatAndLogsEachBlock)
   EXPECT_EQ(ReadBytes(dir / "out.wav.log"), "11025 8 1 4\n11025 16 2 8\n");
 }
 
+TEST_F(WaveOutTest, RecordKeepsALoopingSoundOnceAndLogsItsStartAndStop) {
+  TempFolder dir;
+  const auto file = dir / "out.wav";
+  ASSERT_TRUE(SelectAudioBackend("record:" + file.string()));
+  const std::vector<uint8_t> image = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                                      'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                                      0x11, 0x2B, 0,   0,   0x11, 0x2B, 0, 0, 1,   0,   8,   0,
+                                      'd',  'a',  't', 'a', 3,    0,    0, 0, 96,  160, 128};
+  ASSERT_TRUE(PlayLoopingSound(image));
+  // A new sound replaces the one that plays, which ends first.
+  ASSERT_TRUE(PlayLoopingSound(image));
+  StopLoopingSound();
+  StopLoopingSound();
+  // The blocks after it go on in its format.
+  WaveOutHandle h = 0;
+  ASSERT_EQ(WaveOutOpen(h, {11025, 8, 1}, kWindow), kMmNoError);
+  std::vector<uint8_t> bytes = {1, 2};
+  WaveHeader a{bytes, 1};
+  WaveOutPrepareHeader(h, a);
+  WaveOutWrite(h, a);
+  ASSERT_EQ(WaveOutReset(h), kMmNoError);
+  Next();
+  ASSERT_EQ(WaveOutClose(h), kMmNoError);
+  EXPECT_EQ(ReadBytes(dir / "out.wav.log"),
+            "loop 11025 8 1 3\nloop stop\nloop 11025 8 1 3\nloop stop\n11025 8 1 2\n");
+  const std::string wav = ReadBytes(file);
+  EXPECT_EQ(wav.substr(44), std::string("\x60\xA0\x80\x60\xA0\x80\x01\x02", 8));
+  EXPECT_EQ(wav[40], 8);  // data size
+  ASSERT_TRUE(SelectAudioBackend("null"));
+}
+
 }  // namespace
 }  // namespace zb::platform

@@ -134,8 +134,27 @@ void WaveRecorder::Append(const WaveFormat& format, std::span<const uint8_t> dat
   std::fprintf(log_.get(), "%u %u %u %zu\n", format.rate, format.bits, format.channels,
                data.size());
   std::fflush(log_.get());
+  Keep(format, data, converter_);
+}
+
+void WaveRecorder::AppendLoop(const WaveFormat& format, std::span<const uint8_t> data) {
+  std::fprintf(log_.get(), "loop %u %u %u %zu\n", format.rate, format.bits, format.channels,
+               data.size());
+  std::fflush(log_.get());
+  // A converter of its own: the blocks' stream goes on where it was.
+  PcmConverter converter;
+  Keep(format, data, converter);
+}
+
+void WaveRecorder::LoopStopped() {
+  std::fputs("loop stop\n", log_.get());
+  std::fflush(log_.get());
+}
+
+void WaveRecorder::Keep(const WaveFormat& format, std::span<const uint8_t> data,
+                        PcmConverter& converter) {
   if (!format_) format_ = format;
-  converter_.Convert(format, data, *format_, converted_);
+  converter.Convert(format, data, *format_, converted_);
   // A WAV file holds at most 4 GB of samples; beyond that only the log grows.
   if (converted_.size() > 0xFFFFFFFFu - 36 - data_bytes_) return;
   std::fwrite(converted_.data(), 1, converted_.size(), wav_.get());

@@ -1,8 +1,10 @@
 // The record device's memory: every block played is appended to one WAV
-// file, converted to the format of the first block, and described by a line
-// "rate bits channels bytes" in the file's ".log" companion. Both files are
-// started afresh when the recorder is made; the WAV header is kept up to date
-// after every block, so the file is complete whenever the program ends.
+// file, converted to the format of the first sound, and described by a line
+// "rate bits channels bytes" in the file's ".log" companion. A looping sound
+// is appended once, as it starts, with the line "loop rate bits channels
+// bytes"; the line "loop stop" marks its end. Both files are started afresh
+// when the recorder is made; the WAV header is kept up to date after every
+// sound, so the file is complete whenever the program ends.
 #pragma once
 
 #include <cstdio>
@@ -44,9 +46,12 @@ class WaveRecorder {
   WaveRecorder(File wav, File log) : wav_(std::move(wav)), log_(std::move(log)) {}
 
   void Append(const WaveFormat& format, std::span<const uint8_t> data);
+  void AppendLoop(const WaveFormat& format, std::span<const uint8_t> data);
+  void LoopStopped();
 
  private:
   void WriteHeader();
+  void Keep(const WaveFormat& format, std::span<const uint8_t> data, PcmConverter& converter);
 
   File wav_;
   File log_;

@@ -461,6 +461,26 @@ void Canvas::Fill(const Rect& rect, Colour colour) {
   drawn_ = Union(drawn_, Intersection(rect, picture->Bounds()));
 }
 
+void Canvas::CopyToBitmap(const Rect& from, Bitmap& bitmap, Point to) const {
+  VideoBackend* backend = System().backend.get();
+  const Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  if (!picture || !bitmap.picture_) return;
+  const Rect source = Intersection(from, picture->Bounds());
+  if (source.Empty()) return;
+  Picture part(source.Width(), source.Height());
+  part.Paste(*picture, Point{-source.left, -source.top}, part.Bounds());
+  bitmap.picture_->Paste(part, Point{to.x + source.left - from.left, to.y + source.top - from.top},
+                         bitmap.picture_->Bounds());
+}
+
+void Canvas::StretchFromBitmap(const Bitmap& bitmap, const Rect& from, const Rect& to) {
+  VideoBackend* backend = System().backend.get();
+  Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  if (!picture || !bitmap.picture_) return;
+  picture->Stretch(*bitmap.picture_, from, to);
+  drawn_ = Union(drawn_, Intersection(to, picture->Bounds()));
+}
+
 std::optional<Colour> Canvas::PixelAt(Point at) const {
   VideoBackend* backend = System().backend.get();
   const Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
@@ -468,6 +488,23 @@ std::optional<Colour> Canvas::PixelAt(Point at) const {
     return std::nullopt;
   }
   return picture->At(at.x, at.y);
+}
+
+Bitmap::Bitmap(Size size) : picture_(std::make_unique<Picture>(size.width, size.height)) {}
+Bitmap::Bitmap(Bitmap&& other) noexcept = default;
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept = default;
+Bitmap::~Bitmap() = default;
+
+Size Bitmap::size() const {
+  return picture_ ? Size{picture_->width(), picture_->height()} : Size{};
+}
+
+std::optional<Colour> Bitmap::PixelAt(Point at) const {
+  if (!picture_ || at.x < 0 || at.y < 0 || at.x >= picture_->width() ||
+      at.y >= picture_->height()) {
+    return std::nullopt;
+  }
+  return picture_->At(at.x, at.y);
 }
 
 PaintCycle::PaintCycle(WindowId window) : Canvas(window) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,6 +206,28 @@ class Font {
 
 // ---- Drawing
 
+class Picture;
+
+// A memory bitmap compatible with the windows: pixels off the screen, which
+// a drawing context fills from its window and stretches back onto it. It
+// starts black.
+class Bitmap {
+ public:
+  explicit Bitmap(Size size);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  ~Bitmap();
+  Size size() const;
+  // Nothing outside the bitmap.
+  std::optional<Colour> PixelAt(Point at) const;
+
+ private:
+  friend class Canvas;
+  std::unique_ptr<Picture> picture_;
+};
+
 // A drawing context: of a window's client area, or (window 0) of the screen,
 // which measures fonts and draws nothing. It starts with the fixed system
 // font selected; what it draws reaches the screen when it is given back
@@ -226,6 +249,14 @@ class Canvas {
   // Copies a rectangle of the client area's pixels to another place in it.
   void CopyPixels(const Rect& from, Point to);
   void Fill(const Rect& rect, Colour colour);
+  // Copies a rectangle of the client area's pixels into the bitmap at the
+  // point; what lies outside the client area leaves the bitmap as it was.
+  void CopyToBitmap(const Rect& from, Bitmap& bitmap, Point to) const;
+  // Stretches a rectangle of the bitmap over a rectangle of the client area,
+  // nearest neighbour: pixel (x, y) of to shows the bitmap's pixel
+  // (from.left + (x - to.left) * from.Width() div to.Width(), and so for y),
+  // black where that lies outside the bitmap.
+  void StretchFromBitmap(const Bitmap& bitmap, const Rect& from, const Rect& to);
   // The colour of a client pixel; nothing outside the client area.
   std::optional<Colour> PixelAt(Point at) const;
 

@@ -158,6 +158,54 @@ TEST_F(WindowTest, AltKeysAreSystemKeysThatTypeNothing) {
   EXPECT_EQ(ids, expected);
 }
 
+TEST_F(WindowTest, ScriptedPointerActionsAndHeldKeysArriveAsTheirMessages) {
+  ASSERT_EQ(headless::AddKeyScript("0:RButtonDown@3,4,0:MouseMove@5,6,0:RButtonUp@7,8,"
+                                   "0:MouseMove@9,10,0:Hold+f,0:Hold+j,0:Release+f,0:Release+j"),
+            "");
+  std::vector<int64_t> positions;
+  std::vector<uint32_t> ids;
+  while (const auto m = PeekMessage(std::nullopt, true)) {
+    if (m->id >= kMouseMoveMessage) positions.push_back(m->lparam & 0xFFFFFFFF);
+    TranslateMessage(*m);
+    DispatchMessage(*m);
+  }
+  for (const Seen& s : g_seen) ids.push_back(s.id);
+  const std::vector<uint32_t> expected = {
+      kRButtonDownMessage, kMouseMoveMessage, kRButtonUpMessage, kMouseMoveMessage, kKeyDownMessage,
+      kCharMessage,        kKeyDownMessage,   kCharMessage,      kKeyUpMessage,     kKeyUpMessage};
+  EXPECT_EQ(ids, expected);
+  EXPECT_EQ(positions, (std::vector<int64_t>{PackPoint(3, 4), PackPoint(5, 6), PackPoint(7, 8),
+                                             PackPoint(9, 10)}));
+  ASSERT_EQ(g_seen.size(), expected.size());
+  // The first parameter holds the right button while it is down.
+  const std::vector<uint64_t> buttons = {g_seen[0].wparam, g_seen[1].wparam, g_seen[2].wparam,
+                                         g_seen[3].wparam};
+  EXPECT_EQ(buttons, (std::vector<uint64_t>{2, 2, 0, 0}));
+  EXPECT_EQ(g_seen[4].wparam, static_cast<uint64_t>('F'));
+  EXPECT_EQ(g_seen[6].wparam, static_cast<uint64_t>('J'));
+  EXPECT_EQ(g_seen[8].wparam, static_cast<uint64_t>('F'));
+  EXPECT_EQ(g_seen[9].wparam, static_cast<uint64_t>('J'));
+}
+
+TEST_F(WindowTest, ABitmapKeepsTheWindowsPixelsAndStretchesThemBack) {
+  Canvas canvas(window_);
+  canvas.Fill(Rect{0, 0, 10, 10}, Rgb(255, 0, 0));
+  canvas.Fill(Rect{10, 0, 20, 10}, Rgb(0, 255, 0));
+  const Size client = ClientSize(window_);
+  Bitmap bitmap(Size{client.width + 8, client.height + 8});
+  canvas.CopyToBitmap(Rect{0, 0, client.width + 8, client.height + 8}, bitmap, Point{0, 0});
+  EXPECT_EQ(bitmap.size(), (Size{client.width + 8, client.height + 8}));
+  EXPECT_EQ(bitmap.PixelAt(Point{15, 5}), Rgb(0, 255, 0));
+  // Beyond the client area the bitmap stays black.
+  EXPECT_EQ(bitmap.PixelAt(Point{client.width + 2, 0}), Rgb(0, 0, 0));
+  EXPECT_FALSE(bitmap.PixelAt(Point{-1, 0}));
+  canvas.Fill(Rect{0, 0, 40, 20}, Rgb(0, 0, 255));
+  canvas.StretchFromBitmap(bitmap, Rect{5, 0, 15, 10}, Rect{0, 0, 40, 20});
+  EXPECT_EQ(canvas.PixelAt(Point{19, 19}), Rgb(255, 0, 0));
+  EXPECT_EQ(canvas.PixelAt(Point{20, 0}), Rgb(0, 255, 0));
+  EXPECT_EQ(canvas.PixelAt(Point{40, 0}), Rgb(1, 2, 3));  // the erased background, untouched
+}
+
 TEST_F(WindowTest, TheCloseBoxAndAltF4CloseOnlyWhileCloseIsEnabled) {
   EnableCloseItem(window_, false);
   ASSERT_EQ(headless::AddKeyScript("0:Close,0:Alt+F4"), "");
