@@ -66,6 +66,7 @@ TEST_F(Speaking, EachPieceOfATextIsSaidItsOwnWay) {
       {"12-34", "1 | 2 | - | 3 | 4", 0},
       {"-5", "MENOS | cinco", 0},
       // The hyphen inside a word is silent.
+      {"a-b", "A | b", 0},
       {"a-ba", "A | B A", 0},
       // From the fifth of a run of one symbol on: clicks. Letters between
       // them neither count nor reset the count.
