@@ -21,6 +21,8 @@ struct Synthesizer {
   std::string letter_folder;
   std::string diphone_folder;
   UnitInventory inventory;
+  // The start loaded the translator's tables, so the finish releases them;
+  // tables another user loaded are left alone.
   bool rules_loaded = false;
   std::optional<OutputBuffer> output;
 };
