@@ -8,7 +8,7 @@ test:
 build:
 	bash scripts/build.sh
 bench: build
-	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 clean:

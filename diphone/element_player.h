@@ -1,0 +1,57 @@
+// Plays the elements of a UnitString into the OutputBuffer: an element is
+// peeled from the right into pieces, each piece becomes unit names ("$"
+// and its letters, "^" as CIRC and "~" as TIL, or "_" and a character's
+// code for a letter recording), and a name the inventory lacks falls back
+// to shorter names, a short nasal, or a burst of noise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "diphone/output_buffer.h"
+#include "diphone/unit_inventory.h"
+
+namespace zb::diphone {
+
+// The three lengths, in bytes, that shape the units.
+struct DiphoneShaping {
+  int32_t cortefon = 400;  // cut from the end of each unstressed unit
+  int32_t sobrafon = 0;    // least length that cut leaves
+  int32_t interpal = 100;  // silence between words
+  bool operator==(const DiphoneShaping&) const = default;
+};
+
+inline constexpr size_t kMaxElement = 40;
+inline constexpr size_t kMaxPiece = 12;
+
+class ElementPlayer {
+ public:
+  // The player keeps references: all four outlive it. letter_folder ends
+  // in a backslash.
+  ElementPlayer(UnitInventory& inventory, OutputBuffer& output, const DiphoneShaping& shaping,
+                const std::string& letter_folder);
+
+  // A word group begins: its units may be shortened until a stressed vowel.
+  void BeginGroup() { stress_mode_ = 1; }
+  // 1 at a group's start, 2 while a piece holding a stressed vowel plays, 0
+  // after it; units are shortened only below 2.
+  int stress_mode() const { return stress_mode_; }
+
+  // Plays element e (at most 40 characters) at length factor f.
+  void PlayElement(std::string_view e, double f);
+
+ private:
+  void PlayPiece(std::string_view p, double f);
+  void PlayUnitName(std::string_view name, int mode, double f);
+  bool PlayInventoryUnit(std::string_view name, int mode, double f);
+  bool PlayLetterRecording(std::string_view name);
+
+  UnitInventory& inventory_;
+  OutputBuffer& output_;
+  const DiphoneShaping& shaping_;
+  const std::string& letter_folder_;
+  int stress_mode_ = 1;
+};
+
+}  // namespace zb::diphone

@@ -1,0 +1,131 @@
+#include "speech/startup.h"
+
+#include <string>
+
+#include "base/numbers.h"
+#include "base/text_stream.h"
+#include "console/console.h"
+#include "diphone/synthesizer.h"
+#include "platform/profile.h"
+#include "sound/wav_player.h"
+#include "speech/engine.h"
+#include "speech/recorded_voice.h"
+#include "speech/settings.h"
+#include "speech/speaking.h"
+#include "speech/waits.h"
+
+namespace zb {
+namespace {
+
+constexpr int32_t kDefaultRate = 3;
+constexpr size_t kDirletrasSize = 255;  // at most 254 characters
+
+struct StartupState {
+  int32_t rate = 0;
+  PunctuationPauses pauses;
+  // The text handed to an engine's Start: nothing in the system sets it.
+  std::string engine_text;
+};
+
+StartupState& State() {
+  static StartupState state;
+  return state;
+}
+
+std::string RateKey(std::string_view base, int32_t rate) {
+  return std::string(base) + std::to_string(rate);
+}
+
+// The message of a synthesizer that cannot start, a wait for Enter, and
+// the end of the program.
+[[noreturn]] void FailStartup(int code) {
+  TextOutput& out = StandardOutput();
+  out.WriteLn("Erro de inicializa\347\343o: " + std::to_string(code));
+  out.WriteLn("Banco de dados de voz: " + diphone::DiphoneVoiceName());
+  diphone::DiphoneSynthFinish();
+  StandardInput().ReadLine();
+  ConsoleEnd();
+}
+
+}  // namespace
+
+void SpeechComponentsInitialise() {
+  WavPlayerInitialise();
+  SpeechEngineInitialise();
+  diphone::DiphoneSynthInitialise();
+  SpeechServiceInitialise();
+}
+
+void SpeechServiceInitialise() {
+  State() = StartupState{};
+  SpeechWaitsInitialise();
+  SetRecordedWordFolders("", "");
+  SpeakingInitialise();
+  RecordStartDirectory();
+}
+
+bool SettingFlag(std::string_view text) {
+  return !text.empty() && text.front() != 'N' && text.front() != 'n';
+}
+
+void ApplyRateSettings(int32_t rate) {
+  constexpr std::string_view kSection = "SINTETIZADOR";
+  auto read = [rate, kSection](std::string_view base) {
+    return ReadSetting(kSection, RateKey(base, rate));
+  };
+  diphone::SetDiphoneVoiceName(read("DIFONES"));
+  const int32_t cortefon = LenientInteger(read("CORTEFON"));
+  const int32_t sobrafon = StrictInteger(read("SOBRAFON"), 0);
+  const int32_t interpal = StrictInteger(read("INTERPAL"), 0);
+  const bool cortafala = SettingFlag(read("CORTAFALA"));
+  const bool rapidinho = SettingFlag(read("RAPIDINHO"));
+  diphone::SetDiphoneShaping(cortefon, sobrafon, interpal);
+  SetCortafala(cortafala);
+  SetRapidinho(rapidinho);
+  PunctuationPauses& pauses = State().pauses;
+  pauses.full_stop = StrictInteger(read("PAUSAPONTO"), 250);
+  pauses.comma = StrictInteger(read("PAUSAVIRG"), 150);
+  pauses.colon = StrictInteger(read("PAUSADOISPONTOS"), 200);
+}
+
+void SpeechStartup(int32_t rate, std::string_view word_folder) {
+  StartupState& s = State();
+  if (rate < 1) rate = LenientInteger(ReadSetting("TRADUTOR", "VELOCIDADE"));
+  if (rate < 1 || rate > 5) rate = kDefaultRate;
+  s.rate = rate;
+  ApplyRateSettings(rate);
+
+  // Every configuration needs the diphone synthesizer, an engine or not.
+  if (const int code = diphone::DiphoneSynthStart(); code != diphone::kDiphoneReady) {
+    FailStartup(code);
+  }
+
+  // Read directly from the Windows folder's file, without "@" expansion.
+  const std::string dirletras = platform::ReadProfileString(
+      "TRADUTOR", "DIRLETRAS", "c:\\qelmar\\som\\letras\\", kDirletrasSize, "ZELBAR.INI");
+  SetRecordedWordFolders(dirletras, word_folder);
+
+  ApplyRateSettings(rate);
+
+  SetEngineActive(false);
+  if (SettingFlag(ReadSetting("TRADUTOR", "SAPI"))) {
+    const int32_t voice = LenientInteger(ReadSetting("SERVFALA", "VOZ"));
+    int32_t engine_rate = LenientInteger(ReadSetting("SERVFALA", "VELOCIDADE"));
+    const int32_t pitch = LenientInteger(ReadSetting("SERVFALA", "TOM"));
+    const int32_t type = LenientInteger(ReadSetting("SERVFALA", "TIPOSAPI"));
+    // Only the SAPI 4 engine of type 4 takes rates above 10.
+    if (type != 4 && engine_rate > 10) engine_rate = 0;
+    SetEngineActive(SpeechEngineStart(voice, engine_rate, pitch, type, s.engine_text));
+    SetServiceEngineType(type);
+  }
+}
+
+int32_t SpeechRate() {
+  return State().rate;
+}
+
+const PunctuationPauses& SpeechPauses() {
+  return State().pauses;
+}
+
+}  // namespace zb

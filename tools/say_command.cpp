@@ -1,0 +1,37 @@
+// zelbar say TEXT: speaks a text through the speech service as a program
+// does: SpeechStartup with the rate of the settings, SpeakText, and
+// SpeechShutdown. The console's text (a start-up failure's message) goes to
+// standard error; a key typed on standard input stops the speech. When the
+// voice cannot start, the tool waits for Enter and ends as the program
+// would.
+#include <cstdio>
+
+#include "console/console.h"
+#include "speech/speaking.h"
+#include "speech/startup.h"
+#include "tools/command.h"
+
+namespace {
+
+int RunSay(std::span<const std::string> args) {
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: zelbar say TEXT\n");
+    return 2;
+  }
+  // Several words on the command line make one text.
+  std::string text;
+  for (const std::string& arg : args) {
+    if (!text.empty()) text += ' ';
+    text += arg;
+  }
+  zb::ConsoleInitialise();
+  zb::SpeechComponentsInitialise();
+  zb::SpeechStartup(0, "");
+  zb::SpeakText(text);
+  zb::SpeechShutdown();
+  return 0;
+}
+
+}  // namespace
+
+ZELBAR_COMMAND("say", "TEXT", RunSay);
