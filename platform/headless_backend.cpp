@@ -63,10 +63,12 @@ bool HasGlyph(uint8_t c) {
 
 class HeadlessBackend;
 HeadlessBackend* g_headless = nullptr;
+// Where the console's text is mirrored; tools switch it before the backend starts.
+std::FILE* g_mirror_stream = stdout;
 
 class HeadlessBackend final : public VideoBackend {
  public:
-  HeadlessBackend() : mirror_(stdout) {
+  HeadlessBackend() : mirror_(g_mirror_stream) {
     UseVirtualClock();
     // Before any descriptor of ours exists: with standard input closed the
     // wake pipe would otherwise take its number.
@@ -105,6 +107,7 @@ class HeadlessBackend final : public VideoBackend {
 
   void set_read_stdin(bool on) { read_stdin_ = on && stdin_gives_keys_; }
   void set_mirror(bool on) { mirror_on_ = on; }
+  void set_mirror_stream(std::FILE* stream) { mirror_ = TerminalWriter(stream); }
   int beeps() const { return beeps_; }
 
   VideoKind kind() const override { return VideoKind::kHeadless; }
@@ -428,6 +431,11 @@ void ReadKeysFromStandardInput(bool on) {
 void MirrorToStandardOutput(bool on) {
   StartVideo(VideoKind::kHeadless);
   if (g_headless) g_headless->set_mirror(on);
+}
+
+void MirrorToStandardError() {
+  g_mirror_stream = stderr;
+  if (g_headless) g_headless->set_mirror_stream(stderr);
 }
 
 int BeepCount() {

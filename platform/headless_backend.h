@@ -21,6 +21,10 @@ void ReadKeysFromStandardInput(bool on);
 // Whether the console's text goes to standard output (on at start).
 void MirrorToStandardOutput(bool on);
 
+// Sends the console's text to standard error instead, for tools whose
+// standard output holds only their results.
+void MirrorToStandardError();
+
 // How many times the default beep sounded.
 int BeepCount();
 

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "diphone/synthesizer.h"
 #include "platform/profile.h"
+#include "platform/program_exit.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/recorded_voice.h"
@@ -44,6 +45,9 @@ std::string RateKey(std::string_view base, int32_t rate) {
   out.WriteLn("Banco de dados de voz: " + diphone::DiphoneVoiceName());
   diphone::DiphoneSynthFinish();
   StandardInput().ReadLine();
+  // The program ends as the console always ends it, but a script that started
+  // it learns that it failed: exit code 1 rather than the 0 of a normal end.
+  platform::SetExitCode(1);
   ConsoleEnd();
 }
 

@@ -236,12 +236,12 @@ void StartWithConsoleOnStandardError() {
 
 TEST_F(Startup, AVoiceThatCannotStartEndsTheProgramWithItsMessage) {
   Settings("[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
-  EXPECT_EXIT(StartWithConsoleOnStandardError(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(StartWithConsoleOnStandardError(), ::testing::ExitedWithCode(1),
               ::testing::HasSubstr("Erro de inicializa\347\343o: 1\r\n"
                                    "Banco de dados de voz: NADA\r\n<Enter>"));
   std::filesystem::remove(dir_ / "d/difones/portug.exc");
   Settings("[SINTETIZADOR]\r\nDIFONES3=TESTE\r\n");
-  EXPECT_EXIT(StartWithConsoleOnStandardError(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(StartWithConsoleOnStandardError(), ::testing::ExitedWithCode(1),
               ::testing::HasSubstr("Erro de inicializa\347\343o: 2\r\n"
                                    "Banco de dados de voz: TESTE\r\n<Enter>"));
   // Nothing was spoken.

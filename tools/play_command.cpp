@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "console/console.h"
+#include "platform/headless_backend.h"
 #include "platform/paths.h"
 #include "sound/wav_player.h"
 #include "tools/command.h"
@@ -29,6 +30,8 @@ int RunPlay(std::span<const std::string> args) {
     std::fprintf(stderr, "usage: zelbar play FILE.wav\n");
     return 2;
   }
+  // Standard output holds only results: the console text goes to standard error.
+  zb::platform::headless::MirrorToStandardError();
   zb::ConsoleInitialise();
   zb::WavPlayerInitialise();
   const int result = zb::PlayWaveFile(PlayerPath(args[0]));

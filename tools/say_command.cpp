@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "platform/headless_backend.h"
 #include "speech/speaking.h"
 #include "speech/startup.h"
 #include "tools/command.h"
@@ -24,6 +25,8 @@ int RunSay(std::span<const std::string> args) {
     if (!text.empty()) text += ' ';
     text += arg;
   }
+  // Standard output holds only results: the console text goes to standard error.
+  zb::platform::headless::MirrorToStandardError();
   zb::ConsoleInitialise();
   zb::SpeechComponentsInitialise();
   zb::SpeechStartup(0, "");

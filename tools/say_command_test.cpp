@@ -65,7 +65,8 @@ TEST_F(ZelbarSay, TheShippedVoiceSpeaksAText) {
 TEST_F(ZelbarSay, AVoiceThatCannotStartAwaitsEnterAndSaysNothing) {
   dir_.Write("win/ZELBAR.INI", "[SINTETIZADOR]\r\nDIFONES3=NADA\r\n");
   const ProgramResult r = RunProgram("zelbar", {"say", "nada"}, Env((dir_ / "win").string()), "\n");
-  EXPECT_EQ(r.exit_code, 0);
+  // A voice that cannot start is a failure the caller can see.
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(Blocks().empty());
 }

@@ -15,6 +15,7 @@
 #include "base/text_stream.h"
 #include "console/console.h"
 #include "platform/clock.h"
+#include "platform/program_exit.h"
 
 namespace zb {
 namespace {
@@ -242,7 +243,8 @@ void ConsoleCopyToClipboard(std::string_view cp1252_text) {
 
 void ConsoleEnd() {
   State().keys.clear();
-  std::exit(0);
+  // Like the console: the exit code stays what the program set, 0 otherwise.
+  platform::ExitProgram();
 }
 
 void ConsoleAbort() {
