@@ -1,5 +1,6 @@
-// vozaviv: tells random fortunes in Brazilian Portuguese, in the console
-// window, and leaves them on the clipboard.
+// vozaviv: tells random fortunes in Brazilian Portuguese. It shows and speaks
+// the title and the prophecies in the console window, plays the end tone,
+// leaves all the text on the clipboard and ends.
 #include <optional>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "base/text_stream.h"
 #include "console/console.h"
 #include "prophet/prophecy.h"
+#include "speech/speaking.h"
+#include "speech/startup.h"
 
 namespace {
 constexpr const char* kTitle = "ASSIM FALOU O VOZAVIV";
@@ -14,36 +17,36 @@ constexpr const char* kTitle = "ASSIM FALOU O VOZAVIV";
 
 int main(int argc, char** argv) {
   zb::ConsoleInitialise();
+  zb::SpeechComponentsInitialise();
   zb::TextOutput& out = zb::StandardOutput();
 
   std::optional<std::string> argument;
   if (argc > 1) argument = zb::Utf8ToCp1252(argv[1]);
 
-  // Speech start-up goes first here once the speech service exists; a
-  // failure there ends the program before anything is shown.
+  // Rate 0: the rate comes from the settings. A voice that cannot start ends
+  // the program here, before anything is shown.
+  zb::SpeechStartup(0, "");
 
   zb::ConsoleSetBackColor(1);
   zb::ConsoleSetTextColor(15);
   zb::ConsoleClearScreen();
 
-  // The title is written (and, with the speech service, spoken), then an
-  // empty line follows it.
-  out.WriteLn(kTitle);
+  zb::WriteLnAndSpeak(kTitle);
   out.WriteLn();
   zb::ProphecyGenerator generator;
   generator.TextLog() = std::string(kTitle) + "\r\n\r\n";
 
-  const int32_t n = zb::ReadProphecyCount(argument);
-  generator.ComposeProphecies(n, out);
+  generator.ComposeProphecies(zb::ReadProphecyCount(argument), out);
 
-  // Speaking each prophecy comes here with the speech service; a key
-  // pressed meanwhile cuts speech off and is answered below.
+  // A key pressed during speech stops it, and the remaining calls return
+  // without a sound.
+  for (const std::string& prophecy : generator.ProphecyList()) zb::SpeakText(prophecy);
 
   // A key waiting: the user wants a word; one line is read and let go.
   if (zb::ConsoleKeyWaiting()) zb::StandardInput().ReadLine();
 
-  // The end tone and the speech shut-down come here.
-
+  zb::PlayEndTone();
   zb::ConsoleCopyToClipboard(generator.TextLog());
+  zb::SpeechShutdown();
   zb::ConsoleEnd();
 }

@@ -1,6 +1,8 @@
 // vozaviv in a real window: an X server of its own (Xvfb on a display
 // number it picks itself), the sdl backend, and the window's own pixels.
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -96,12 +98,18 @@ TEST(DesktopWindow, ShowsTheTitleWhiteOnBlueAndLeavesTheTextOnTheClipboard) {
   fs::create_directories(folder);
   const fs::path snapshot = folder / "window.ppm";
 
-  const ProgramResult run = RunProgram("vozaviv", {"3"},
+  // The built-in voice at its fastest rate, heard nowhere: the run speaks in
+  // real time, so one prophecy keeps it short.
+  std::ofstream(folder / "ZELBAR.INI")
+      << "[TRADUTOR]\r\nVELOCIDADE=5\r\nSAPI=N\r\n"
+         "[SINTETIZADOR]\r\nDIFONES5=DIFRAPID\r\nRAPIDINHO5=S\r\n";
+  const ProgramResult run = RunProgram("vozaviv", {"1"},
                                        {{"DISPLAY", x.display()},
                                         {"WAYLAND_DISPLAY", ""},
                                         {"ZELBAR_VIDEO", "sdl"},
                                         {"ZELBAR_SNAPSHOT", snapshot.string()},
                                         {"ZELBAR_WINDIR", folder.string()},
+                                        {"ZELBAR_AUDIO", "null"},
                                         {"ZELBAR_TIME", "10:30:15.250"}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   // The window shows the text; nothing is mirrored to the terminal.
@@ -144,7 +152,10 @@ TEST(DesktopWindow, ShowsTheTitleWhiteOnBlueAndLeavesTheTextOnTheClipboard) {
   // The clipboard still holds the text after the program has ended.
   const std::string clip = ReadClipboard(x.display());
   EXPECT_EQ(clip.rfind("ASSIM FALOU O VOZAVIV\r\n\r\n", 0), 0u) << clip;
-  EXPECT_GT(clip.size(), 100u);
+  // The one prophecy follows the title, on one line ended by CR LF.
+  ASSERT_GT(clip.size(), 25u + 2u);
+  EXPECT_EQ(clip.substr(clip.size() - 2), "\r\n");
+  EXPECT_EQ(clip.find("\r\n", 25), clip.size() - 2);
   fs::remove_all(folder);
 }
 

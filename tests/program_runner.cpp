@@ -39,7 +39,8 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
   std::string command = working_folder.empty() ? "" : "cd " + Quote(working_folder) + " && ";
   command += "env";
   for (const auto& [k, v] : all) command += " " + Quote(k + "=" + v);
-  command += " " + Quote(BuildDir() + "/bin/" + name);
+  // A program that hangs fails its test instead of stopping the suite.
+  command += " timeout -s KILL 300 " + Quote(BuildDir() + "/bin/" + name);
   for (const std::string& a : args) command += " " + Quote(a);
   command += std::string(" <") + input_name;
   if (error_fd >= 0) command += std::string(" 2>") + error_name;
