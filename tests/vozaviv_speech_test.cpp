@@ -1,0 +1,135 @@
+// Whole-program runs of vozaviv speaking with the built-in diphone voice, on
+// the headless console and the record device: what was heard is read back
+// from the device's block log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+#include "tests/temp_folder.h"
+
+namespace zb::testing {
+namespace {
+
+constexpr const char* kEndToneBlock = "11025 8 1 512";
+
+class VozavivSpeaks : public ::testing::Test {
+ protected:
+  VozavivSpeaks() {
+    // The shipped settings with the built-in voice chosen.
+    std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
+    ini = std::regex_replace(ini, std::regex("\nSAPI=[^\r\n]*"), "\nSAPI=N");
+    dir_.Write("win/ZELBAR.INI", ini);
+  }
+
+  std::map<std::string, std::string> Env(const std::string& record) const {
+    return {{"ZELBAR_WINDIR", (dir_ / "win").string()},
+            {"ZELBAR_AUDIO", "record:" + (dir_ / record).string()},
+            {"ZELBAR_CLIPBOARD", (dir_ / "clipboard.txt").string()},
+            {"ZELBAR_TIME", "10:30:15.250"}};
+  }
+
+  std::vector<std::string> Log(const std::string& record) const {
+    std::vector<std::string> lines;
+    std::string all = ReadBytes(dir_ / (record + ".log"));
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      lines.push_back(all.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  // The blocks zelbar say plays for one text (UTF-8) with the same settings.
+  std::vector<std::string> SaidAlone(const std::string& utf8_text) {
+    const ProgramResult r = RunProgram("zelbar", {"say", utf8_text}, Env("alone.wav"));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return Log("alone.wav");
+  }
+
+  // The clipboard text split at its empty lines: the title, then each prophecy.
+  std::vector<std::string> ClipboardParts() const {
+    std::vector<std::string> parts;
+    const std::string clip = ReadBytes(dir_ / "clipboard.txt");
+    size_t start = 0;
+    for (size_t end; (end = clip.find("\r\n\r\n", start)) != std::string::npos; start = end + 4) {
+      parts.push_back(clip.substr(start, end - start));
+    }
+    EXPECT_GE(clip.size(), start + 2);
+    EXPECT_EQ(clip.substr(clip.size() - 2), "\r\n");
+    parts.push_back(clip.substr(start, clip.size() - 2 - start));
+    return parts;
+  }
+
+  TempFolder dir_;
+};
+
+TEST_F(VozavivSpeaks, TheTitleBothPropheciesAndTheEndToneInOrder) {
+  const ProgramResult run = RunProgram("vozaviv", {"2"}, Env("run.wav"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> heard = Log("run.wav");
+
+  // The clipboard holds the text log exactly: the title, an empty line, the
+  // prophecies one per line with an empty line between them.
+  const std::vector<std::string> parts = ClipboardParts();
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0], "ASSIM FALOU O VOZAVIV");
+  for (const std::string& p : {parts[1], parts[2]}) {
+    EXPECT_EQ(p.find('\n'), std::string::npos);
+    // What was printed (wrapped) is the same text.
+    std::string printed = run.out;
+    printed.erase(std::remove(printed.begin(), printed.end(), '\n'), printed.end());
+    EXPECT_NE(printed.find(p), std::string::npos) << p;
+  }
+
+  std::vector<std::string> expected;
+  for (const std::string& text : parts) {
+    const std::vector<std::string> alone = SaidAlone(text);
+    ASSERT_FALSE(alone.empty()) << text;
+    expected.insert(expected.end(), alone.begin(), alone.end());
+  }
+  expected.push_back(kEndToneBlock);
+  EXPECT_EQ(heard, expected);
+}
+
+TEST_F(VozavivSpeaks, AKeyDuringTheFirstProphecyStopsSpeechAndALineIsAwaited) {
+  const ProgramResult full = RunProgram("vozaviv", {"2"}, Env("full.wav"));
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  const std::vector<std::string> parts = ClipboardParts();
+  ASSERT_EQ(parts.size(), 3u);
+  const size_t title_blocks = SaidAlone(parts[0]).size();
+  const std::vector<std::string> heard_in_full = Log("full.wav");
+
+  // The title lasts a few seconds: a key at 4 s falls in the first prophecy.
+  // Enter comes a minute later; the end tone must wait for it.
+  std::map<std::string, std::string> env = Env("cut.wav");
+  env["ZELBAR_KEYS"] = "4000:x,64000:Enter";
+  const ProgramResult cut = RunProgram("vozaviv", {"2"}, env);
+  ASSERT_EQ(cut.exit_code, 0) << cut.err;
+  const std::vector<std::string> heard = Log("cut.wav");
+
+  ASSERT_GE(heard.size(), title_blocks + 1);
+  EXPECT_LT(heard.size(), heard_in_full.size());
+  EXPECT_EQ(heard.back(), kEndToneBlock);
+  // Only the first prophecy was begun: no block of the second was heard.
+  const size_t first_blocks = SaidAlone(parts[1]).size();
+  EXPECT_LE(heard.size(), title_blocks + first_blocks + 1);
+  // The key was read back as a line: its echo follows the prophecies.
+  EXPECT_EQ(cut.out.substr(cut.out.size() - 2), "x\n");
+  // The whole text still reached the clipboard.
+  EXPECT_EQ(ClipboardParts(), parts);
+}
+
+TEST_F(VozavivSpeaks, NoProphecyOnlyTheTitleIsSpokenAndCopied) {
+  const ProgramResult run = RunProgram("vozaviv", {"abc"}, Env("run.wav"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(dir_ / "clipboard.txt"), "ASSIM FALOU O VOZAVIV\r\n\r\n");
+  std::vector<std::string> expected = SaidAlone("ASSIM FALOU O VOZAVIV");
+  expected.push_back(kEndToneBlock);
+  EXPECT_EQ(Log("run.wav"), expected);
+}
+
+}  // namespace
+}  // namespace zb::testing
