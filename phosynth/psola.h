@@ -1,0 +1,36 @@
+// Pitch-synchronous overlap-add: grains of the recorded units, windowed
+// around a pitch mark, added into the output at the output's own marks.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zb::phosynth {
+
+// Window of the grains: a Hann window two source periods wide, so that
+// grains one period apart sum to one.
+class GrainWindow {
+ public:
+  explicit GrainWindow(int half);
+  int Half() const { return half_; }
+  float operator[](int offset) const { return weights_[offset + half_]; }
+
+ private:
+  int half_;
+  std::vector<float> weights_;
+};
+
+// The output samples being built: out[0] is the sample at time `base`.
+struct OutputSpan {
+  std::span<float> samples;
+  int64_t base = 0;
+};
+
+// Adds source[centre - half .. centre + half] times the window and `gain`
+// to the output around time `at`, only where the output time lies in
+// [from, to). Source samples outside `source` count as zero.
+void AddGrain(std::span<const int16_t> source, long centre, const GrainWindow& window, float gain,
+              OutputSpan out, int64_t at, int64_t from, int64_t to);
+
+}  // namespace zb::phosynth

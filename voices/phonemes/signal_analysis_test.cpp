@@ -1,0 +1,57 @@
+#include "voices/phonemes/signal_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace zb::voicebuild {
+namespace {
+
+// A decaying resonance excited once per period, like a voiced sound.
+std::vector<float> PulseTrain(double period, size_t length) {
+  std::vector<float> x(length, 0.0f);
+  for (double p = 10; p < length; p += period) {
+    for (size_t k = 0; k < 120 && p + k < length; ++k) {
+      x[static_cast<size_t>(p) + k] +=
+          static_cast<float>(0.5 * std::exp(-static_cast<double>(k) / 25.0) *
+                             std::cos(2 * std::numbers::pi * 700 * k / 16000));
+    }
+  }
+  return x;
+}
+
+TEST(SignalAnalysis, FindsThePeriodBelowASample) {
+  const auto x = PulseTrain(145.45, 8000);
+  EXPECT_NEAR(EstimatePeriod(x, 100, 200), 145.45, 0.5);
+}
+
+TEST(SignalAnalysis, VoicingOfPeriodicNoisyAndSilentParts) {
+  auto x = PulseTrain(145.45, 4800);
+  uint32_t seed = 1;
+  for (size_t i = 1600; i < 3200; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    x[i] = static_cast<float>((seed >> 8) / double(1 << 24) - 0.5) * 0.3f;
+  }
+  for (size_t i = 3200; i < 4800; ++i) x[i] = 0;
+  const auto voiced = Voicing(x, 145.45);
+  EXPECT_TRUE(voiced[800]);
+  EXPECT_FALSE(voiced[2400]);
+  EXPECT_FALSE(voiced[4000]);
+}
+
+TEST(SignalAnalysis, MarksFormAGridAtThePeriod) {
+  const auto x = PulseTrain(145.45, 4000);
+  const std::vector<bool> voiced(x.size(), true);
+  const auto marks = PitchMarks(x, voiced, 145.45);
+  ASSERT_GT(marks.size(), 20u);
+  for (size_t i = 1; i < marks.size(); ++i) EXPECT_NEAR(marks[i] - marks[i - 1], 145.45, 1e-6);
+  // The marks sit at the start of each pulse, where its energy is.
+  for (double m : marks) {
+    const double offset = std::fmod(m - 10 + 100 * 145.45, 145.45);
+    EXPECT_TRUE(offset < 30 || offset > 135) << m;
+  }
+}
+
+}  // namespace
+}  // namespace zb::voicebuild
