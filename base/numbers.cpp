@@ -69,4 +69,8 @@ int32_t LenientDecimal(std::string_view text) {
   return Read(text, false).value;
 }
 
+IntegerRead ReadDecimal(std::string_view text) {
+  return Read(text, false);
+}
+
 }  // namespace zb

@@ -29,4 +29,7 @@ int32_t StrictInteger(std::string_view text, int32_t fallback);
 // The decimal-only sibling: leading blanks, an optional sign, then digits.
 int32_t LenientDecimal(std::string_view text);
 
+// The decimal-only reading with its completeness.
+IntegerRead ReadDecimal(std::string_view text);
+
 }  // namespace zb

@@ -45,6 +45,10 @@ TEST(Numbers, DecimalSiblingTakesNoHexPrefix) {
   EXPECT_EQ(LenientDecimal("0x10"), 0);
   EXPECT_EQ(LenientDecimal(" -12ab"), -12);
   EXPECT_EQ(LenientDecimal("15"), 15);
+  EXPECT_TRUE(ReadDecimal("-7").complete);
+  EXPECT_FALSE(ReadDecimal("7 ").complete);
+  EXPECT_FALSE(ReadDecimal("0x1").complete);
+  EXPECT_EQ(ReadDecimal("2,").value, 2);
 }
 
 }  // namespace

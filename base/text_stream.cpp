@@ -62,20 +62,22 @@ TextInput& StandardInput() {
   return stream;
 }
 
+void TerminalWriter::Write(std::string_view cp1252) {
+  // A CR directly followed by LF is dropped.
+  std::string plain;
+  for (char c : cp1252) {
+    if (pending_cr_ && c != '\n') plain += '\r';
+    pending_cr_ = c == '\r';
+    if (!pending_cr_) plain += c;
+  }
+  const std::string utf8 = Cp1252ToUtf8(plain);
+  std::fwrite(utf8.data(), 1, utf8.size(), stream_);
+  std::fflush(stream_);
+}
+
 void BindStreamsToTerminal() {
-  // A CR directly followed by LF is dropped; the pair may straddle two flushes.
-  auto pending_cr = std::make_shared<bool>(false);
-  StandardOutput().Bind([pending_cr](std::string_view bytes) {
-    std::string plain;
-    for (char c : bytes) {
-      if (*pending_cr && c != '\n') plain += '\r';
-      *pending_cr = c == '\r';
-      if (!*pending_cr) plain += c;
-    }
-    const std::string utf8 = Cp1252ToUtf8(plain);
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    std::fflush(stdout);
-  });
+  auto writer = std::make_shared<TerminalWriter>(stdout);
+  StandardOutput().Bind([writer](std::string_view bytes) { writer->Write(bytes); });
   StandardInput().Bind([] {
     std::string line;
     std::getline(std::cin, line);

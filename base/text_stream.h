@@ -3,6 +3,7 @@
 // start-up (the terminal by default, the console window once it exists).
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,18 @@ class TextInput {
 
 TextOutput& StandardOutput();
 TextInput& StandardInput();
+
+// Writes Windows-1252 text to a C stream as UTF-8, with CR LF written as a
+// plain line end (the pair may straddle two calls); a lone CR stays.
+class TerminalWriter {
+ public:
+  explicit TerminalWriter(std::FILE* stream) : stream_(stream) {}
+  void Write(std::string_view cp1252);
+
+ private:
+  std::FILE* stream_;
+  bool pending_cr_ = false;
+};
 
 // The terminal bindings: Windows-1252 converted to UTF-8, CR LF written as a
 // plain line end; lines read as UTF-8 and converted back.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,19 @@ TEST(TextInput, ReadsThroughItsBinding) {
   EXPECT_EQ(in.ReadLine(), "");
   in.Bind([] { return std::string("linha"); });
   EXPECT_EQ(in.ReadLine(), "linha");
+}
+
+TEST(TerminalWriter, WritesUtf8WithPlainLineEndsAcrossCalls) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  TerminalWriter writer(file);
+  writer.Write("a\xE7\r");
+  writer.Write("\nb\rc\r\n");
+  std::rewind(file);
+  char buffer[64] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+  std::fclose(file);
+  EXPECT_EQ(std::string(buffer, n), "a\xC3\xA7\nb\rc\n");
 }
 
 }  // namespace

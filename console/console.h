@@ -13,8 +13,9 @@
 namespace zb {
 
 inline constexpr uint32_t kWaveBlockDoneMessage = 957;  // wave-out block finished
-inline constexpr uint32_t kEngineWakeMessage = 2980;    // an engine wants a waiting loop to test again
-inline constexpr uint32_t kStopSpeechMessage = 1123;    // speech was stopped
+inline constexpr uint32_t kEngineWakeMessage =
+    2980;  // an engine wants a waiting loop to test again
+inline constexpr uint32_t kStopSpeechMessage = 1123;  // speech was stopped
 
 // Binds the standard streams to the console and installs the end hook; the
 // window itself opens on the first output, colour change, clear or key test.
@@ -33,6 +34,10 @@ std::string ConsoleReadLine(size_t size);
 void ConsolePumpAllMessages();
 void ConsolePumpWindowMessages();
 void ConsoleDelay(uint16_t ms);
+// Blocks until a message arrives (no busy loop). When none can ever arrive
+// (only without a window system: no key, timer or sound left to come) the
+// program ends as on a quit message, with a line on standard error.
+void ConsoleWaitMessage();
 void ConsoleCopyToClipboard(std::string_view cp1252_text);
 [[noreturn]] void ConsoleEnd();
 [[noreturn]] void ConsoleAbort();

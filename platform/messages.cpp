@@ -28,6 +28,8 @@ struct Queue {
   uint64_t next_handle = 1;
   InputSource* input = nullptr;
   bool input_exhausted = false;
+  // Only the GUI thread reads and writes it.
+  uint8_t held_keys = 0;
 };
 
 Queue& TheQueue() {
@@ -68,16 +70,35 @@ void SetInputSource(InputSource* source) {
   q.input_exhausted = false;
 }
 
-void Post(WindowId window, uint32_t id, uint64_t wparam, int64_t lparam) {
+namespace {
+void Enqueue(Message message, bool first) {
   Queue& q = TheQueue();
   InputSource* input;
+  message.time_ms = ClockMs();
   {
     std::lock_guard lock(q.mutex);
-    q.messages.push_back(Message{window, id, wparam, lparam, ClockMs()});
+    if (first) {
+      q.messages.push_front(std::move(message));
+    } else {
+      q.messages.push_back(std::move(message));
+    }
     input = q.input;
   }
   q.posted.notify_all();
   if (input) input->Wake();
+}
+}  // namespace
+
+void Post(WindowId window, uint32_t id, uint64_t wparam, int64_t lparam) {
+  Enqueue(Message{window, id, wparam, lparam, 0}, false);
+}
+
+void Post(const Message& message) {
+  Enqueue(message, false);
+}
+
+void PostFirst(const Message& message) {
+  Enqueue(message, true);
 }
 
 void PostQuit(int exit_code) {
@@ -120,8 +141,46 @@ std::optional<Message> PeekMessage(std::optional<WindowId> window, bool remove) 
                                [&](const Message& m) { return !window || m.window == *window; });
   if (it == q.messages.end()) return std::nullopt;
   Message m = *it;
-  if (remove) q.messages.erase(it);
+  if (remove) {
+    q.messages.erase(it);
+    if (const auto held = HeldKeysOf(m)) q.held_keys = *held;
+  }
   return m;
+}
+
+namespace {
+constexpr int kHeldShift = 32;
+constexpr int64_t kHeldPresent = int64_t{1} << 39;
+constexpr int kTypedShift = 40;
+constexpr int64_t kTypedPresent = int64_t{1} << 48;
+}  // namespace
+
+bool IsInputMessage(uint32_t id) {
+  return (id >= 0x0100 && id <= 0x0109) || (id >= 0x0200 && id <= 0x020E);
+}
+
+int64_t WithHeldKeys(int64_t lparam, uint8_t held_keys) {
+  lparam &= ~((int64_t{0x7F} << kHeldShift) | kHeldPresent);
+  return lparam | (int64_t{held_keys & 0x7F} << kHeldShift) | kHeldPresent;
+}
+
+int64_t WithTypedCharacter(int64_t lparam, uint8_t character) {
+  lparam &= ~((int64_t{0xFF} << kTypedShift) | kTypedPresent);
+  return lparam | (int64_t{character} << kTypedShift) | kTypedPresent;
+}
+
+std::optional<uint8_t> HeldKeysOf(const Message& message) {
+  if (!IsInputMessage(message.id) || !(message.lparam & kHeldPresent)) return std::nullopt;
+  return static_cast<uint8_t>((message.lparam >> kHeldShift) & 0x7F);
+}
+
+std::optional<uint8_t> TypedCharacterOf(const Message& message) {
+  if (!IsInputMessage(message.id) || !(message.lparam & kTypedPresent)) return std::nullopt;
+  return static_cast<uint8_t>((message.lparam >> kTypedShift) & 0xFF);
+}
+
+uint8_t HeldKeys() {
+  return TheQueue().held_keys;
 }
 
 bool WaitMessage() {

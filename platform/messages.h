@@ -23,6 +23,21 @@ struct Message {
   int64_t time_ms = 0;  // program clock when it was posted
 };
 
+// Input messages: the key messages 0x0100..0x0109 and the mouse messages
+// 0x0200..0x020E. Above the 32 bits the desktop convention uses, their
+// lparam carries the modifier keys held when the input happened, and a key
+// down carries the Windows-1252 character it types (which translation turns
+// into a character message).
+inline constexpr uint8_t kShiftHeld = 1;
+inline constexpr uint8_t kCtrlHeld = 2;
+inline constexpr uint8_t kAltHeld = 4;
+bool IsInputMessage(uint32_t id);
+int64_t WithHeldKeys(int64_t lparam, uint8_t held_keys);
+int64_t WithTypedCharacter(int64_t lparam, uint8_t character);
+// Nothing for messages that are not input or carry no such part.
+std::optional<uint8_t> HeldKeysOf(const Message& message);
+std::optional<uint8_t> TypedCharacterOf(const Message& message);
+
 inline constexpr uint32_t kQuitMessage = 0x0012;
 
 // Where input comes from: the window system's backend. It is told when a
@@ -45,6 +60,11 @@ void SetInputSource(InputSource* source);
 // Any thread.
 void Post(WindowId window, uint32_t id, uint64_t wparam = 0, int64_t lparam = 0);
 void PostQuit(int exit_code);
+// Any thread: posts a whole message (its time becomes now).
+void Post(const Message& message);
+// GUI thread: queues the message ahead of every other one, as translation
+// does with the character message of the key down being served.
+void PostFirst(const Message& message);
 
 // Any thread: posts the message when the program clock reaches due_ms.
 // Answers a handle for CancelScheduled.
@@ -55,7 +75,12 @@ void CancelScheduled(uint64_t handle);
 // GUI thread: the oldest queued message, of the given window only when one
 // is named; removed from the queue when remove is set. Collects input that
 // is ready and scheduled messages that are due first, without waiting.
+// Removing an input message makes its held keys those of HeldKeys().
 std::optional<Message> PeekMessage(std::optional<WindowId> window, bool remove);
+
+// GUI thread: the modifier keys (kShiftHeld, kCtrlHeld, kAltHeld) held at
+// the time of the input message last removed from the queue.
+uint8_t HeldKeys();
 
 // GUI thread: blocks until a message is queued. On a virtual clock the clock
 // jumps to the next scheduled message instead of sleeping. Answers false when

@@ -45,6 +45,26 @@ TEST(Messages, PeekCanTakeOneWindowsMessagesOnly) {
   EXPECT_EQ(rest->id, 100u);
 }
 
+TEST(Messages, PostFirstJumpsTheQueueAndInputCarriesItsHeldKeys) {
+  Drain();
+  Post(1, 100);
+  Post(Message{1, 0x0100, 0x41, WithTypedCharacter(WithHeldKeys(1, kCtrlHeld), 1), 0});
+  PostFirst(Message{1, 0x0102, 'A', WithHeldKeys(1, kShiftHeld), 0});
+  auto m = PeekMessage(std::nullopt, true);
+  EXPECT_EQ(m->id, 0x0102u);
+  EXPECT_EQ(HeldKeys(), kShiftHeld);
+  m = PeekMessage(std::nullopt, true);
+  EXPECT_EQ(m->id, 100u);
+  EXPECT_EQ(HeldKeys(), kShiftHeld);  // not an input message
+  m = PeekMessage(std::nullopt, true);
+  EXPECT_EQ(HeldKeys(), kCtrlHeld);
+  EXPECT_EQ(TypedCharacterOf(*m), 1);
+  EXPECT_EQ(m->lparam & 0xFFFFFFFF, 1);
+  // Other messages keep their whole lparam to themselves.
+  const Message block{1, 957, 0, WithHeldKeys(0, kAltHeld), 0};
+  EXPECT_EQ(HeldKeysOf(block), std::nullopt);
+}
+
 TEST(Messages, ScheduledMessagesArriveInTimeOrder) {
   Drain();
   const int64_t now = ClockMs();

@@ -32,12 +32,17 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
   if (fd >= 0) {
     std::ofstream(input_name, std::ios::binary) << stdin_text;
   }
+  char error_name[] = "/tmp/zb_stderr_XXXXXX";
+  const int error_fd = mkstemp(error_name);
+  std::map<std::string, std::string> all = env;
+  all.emplace("ZELBAR_VIDEO", "headless");
   std::string command = working_folder.empty() ? "" : "cd " + Quote(working_folder) + " && ";
   command += "env";
-  for (const auto& [k, v] : env) command += " " + Quote(k + "=" + v);
+  for (const auto& [k, v] : all) command += " " + Quote(k + "=" + v);
   command += " " + Quote(BuildDir() + "/bin/" + name);
   for (const std::string& a : args) command += " " + Quote(a);
   command += std::string(" <") + input_name;
+  if (error_fd >= 0) command += std::string(" 2>") + error_name;
 
   ProgramResult result;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -50,6 +55,14 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
   if (fd >= 0) {
     close(fd);
     std::remove(input_name);
+  }
+  if (error_fd >= 0) {
+    std::ifstream errors(error_name, std::ios::binary);
+    std::ostringstream text;
+    text << errors.rdbuf();
+    result.err = text.str();
+    close(error_fd);
+    std::remove(error_name);
   }
   return result;
 }

@@ -11,11 +11,13 @@ namespace zb::testing {
 struct ProgramResult {
   int exit_code = -1;
   std::string out;
+  std::string err;
 };
 
-// name is a program in build/bin; env entries are added to the environment.
-// stdin_text is fed on standard input; working_folder, when given, is the
-// folder the program starts in.
+// name is a program in build/bin; env entries are added to the environment,
+// where ZELBAR_VIDEO is headless unless env names it (so that no test opens
+// a window on a desktop). stdin_text is fed on standard input, from a file;
+// working_folder, when given, is the folder the program starts in.
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},
                          const std::string& stdin_text = "",

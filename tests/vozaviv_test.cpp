@@ -1,5 +1,11 @@
 // Whole-program runs of vozaviv.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/program_runner.h"
 
@@ -38,6 +44,107 @@ TEST(Vozaviv, PrintsUtf8) {
   // Accented letters reach the terminal as UTF-8 and no CR is left.
   EXPECT_NE(r.out.find("\xC3"), std::string::npos);
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
+}
+
+std::string Without(std::string text, const std::string& what) {
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p)) {
+    text.erase(p, what.size());
+  }
+  return text;
+}
+
+class VozavivClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = std::filesystem::temp_directory_path() /
+            ("zb_vozaviv_clipboard_" + std::to_string(getpid()));
+    std::filesystem::remove(file_);
+  }
+  void TearDown() override { std::filesystem::remove(file_); }
+  std::map<std::string, std::string> Env(std::string keys = "") const {
+    std::map<std::string, std::string> env = {{"ZELBAR_TIME", "10:30:15.250"},
+                                              {"ZELBAR_CLIPBOARD", file_.string()}};
+    if (!keys.empty()) env["ZELBAR_KEYS"] = keys;
+    return env;
+  }
+  std::optional<std::string> Clipboard() const {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::filesystem::path file_;
+};
+
+TEST_F(VozavivClipboard, HoldsTheTitleAndTheProphecies) {
+  const ProgramResult r = RunProgram("vozaviv", {"3"}, Env());
+  EXPECT_EQ(r.exit_code, 0);
+  const std::optional<std::string> clip = Clipboard();
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->rfind("ASSIM FALOU O VOZAVIV\r\n\r\n", 0), 0u);
+  // The same text as printed, without the line ends of the word wrap.
+  EXPECT_EQ(Without(*clip, "\r\n"), Without(r.out, "\n"));
+  EXPECT_EQ(Without(*clip, "\r\n").find('\n'), std::string::npos);
+}
+
+TEST_F(VozavivClipboard, HoldsOnlyTheTitleWithoutProphecies) {
+  const ProgramResult r = RunProgram("vozaviv", {"0"}, Env());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(Clipboard(), "ASSIM FALOU O VOZAVIV\r\n\r\n");
+}
+
+TEST_F(VozavivClipboard, AKeyPressedDuringTheRunIsAnsweredByALine) {
+  const ProgramResult r = RunProgram("vozaviv", {"1"}, Env("0:o,0:k,0:Enter"));
+  EXPECT_EQ(r.exit_code, 0);
+  // The line is read with echo at the end, then the text goes to the clipboard.
+  EXPECT_TRUE(r.out.ends_with(".\nok\n")) << r.out;
+  ASSERT_TRUE(Clipboard());
+  EXPECT_EQ(Clipboard()->find("ok"), std::string::npos);
+}
+
+TEST_F(VozavivClipboard, TheWaysARunCanEnd) {
+  struct Case {
+    const char* keys;
+    int exit_code;
+    const char* error;
+  };
+  const Case cases[] = {
+      // The close box while the line is read: a normal end, before the copy.
+      {"0:a,10:Close", 0, ""},
+      {"0:a,10:Quit", 255, ""},
+      {"0:Ctrl+Break", 255, ""},
+      {"0:a", 255, "no more input can arrive; ending as on a quit message"},
+      {"0:a,x", 2, "ZELBAR_KEYS: item 2 (\"x\"): expected a time in milliseconds"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = RunProgram("vozaviv", {"2"}, Env(c.keys));
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.keys;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.keys << ": " << r.err;
+    EXPECT_FALSE(Clipboard()) << c.keys;
+  }
+}
+
+TEST(Vozaviv, AnUnknownBackendIsAnError) {
+  const ProgramResult r = RunProgram("vozaviv", {}, {{"ZELBAR_VIDEO", "vga"}});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("ZELBAR_VIDEO=vga"), std::string::npos) << r.err;
+}
+
+// Once the script is used up, a wait takes keys from a pipe.
+TEST(Vozaviv, KeysComeFromAPipeOnStandardInput) {
+  const std::string command = "printf 'sim\\n' | env ZELBAR_VIDEO=headless ZELBAR_KEYS=0:a '" +
+                              BuildDir() + "/bin/vozaviv' 1";
+  std::string out;
+  int status = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    status = pclose(pipe);
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(out.ends_with(".\nasim\n")) << out;
 }
 
 }  // namespace

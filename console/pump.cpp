@@ -1,0 +1,46 @@
+// The message pumps: all window messages are served from inside these.
+#include <cstdio>
+#include <optional>
+
+#include "console/console.h"
+#include "platform/folders.h"
+#include "platform/window.h"
+
+namespace zb {
+namespace {
+
+void Pump(std::optional<platform::WindowId> window) {
+  while (const std::optional<platform::Message> m = platform::PeekMessage(window, true)) {
+    if (m->id == platform::kQuitMessage) ConsoleAbort();
+    platform::TranslateMessage(*m);
+    platform::DispatchMessage(*m);
+  }
+}
+
+}  // namespace
+
+void ConsolePumpAllMessages() {
+  Pump(std::nullopt);
+}
+
+void ConsolePumpWindowMessages() {
+  // No window yet: as with a null window handle, every message.
+  const platform::WindowId window = ConsoleWindow();
+  Pump(window ? std::optional<platform::WindowId>(window) : std::nullopt);
+}
+
+void ConsoleDelay(uint16_t ms) {
+  platform::Sleep(ms);
+  ConsolePumpAllMessages();
+  ConsolePumpWindowMessages();
+}
+
+void ConsoleWaitMessage() {
+  if (platform::WaitMessage()) return;
+  // Only without a window system: no key, timer or sound is left to come.
+  std::fprintf(stderr, "%s: no more input can arrive; ending as on a quit message\n",
+               platform::ExecutablePath().filename().c_str());
+  ConsoleAbort();
+}
+
+}  // namespace zb

@@ -1,0 +1,243 @@
+// The window seam on the headless backend.
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/headless_backend.h"
+#include "platform/keys.h"
+#include "platform/program_exit.h"
+
+namespace zb::platform {
+namespace {
+
+// What the test procedure saw, and how it answers.
+struct Seen {
+  uint32_t id;
+  uint64_t wparam;
+  std::optional<uint8_t> held;
+  Rect update;  // paint requests: the update rectangle
+};
+std::vector<Seen> g_seen;
+
+int64_t Recording(const Message& m, SizeLimits* limits) {
+  Seen seen{m.id, m.wparam, HeldKeysOf(m), Rect{}};
+  if (m.id == kGetMinMaxInfoMessage && limits) {
+    limits->min_track = Size{300, 200};
+    limits->max_track = Size{600, 400};
+  }
+  if (m.id == kPaintMessage) {
+    const PaintCycle paint(m.window);
+    seen.update = paint.UpdateRect();
+  }
+  g_seen.push_back(seen);
+  if (m.id == kPaintMessage) return 0;
+  return DefaultWindowProcedure(m, limits);
+}
+
+void Drain() {
+  while (const auto m = PeekMessage(std::nullopt, true)) {
+    TranslateMessage(*m);
+    DispatchMessage(*m);
+  }
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    StartVideo(VideoKind::kHeadless);
+    headless::ReadKeysFromStandardInput(false);
+    RegisterWindowClass(WindowClass{"Test", Recording, Rgb(1, 2, 3)});
+  }
+  void SetUp() override {
+    window_ = CreateTopLevelWindow("Test", "t\xEDtulo", Size{1000, 1000});
+    ASSERT_NE(window_, 0u);
+    ShowWindow(window_, ShowMode::kNormal);
+    Drain();
+    g_seen.clear();
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    Drain();
+  }
+  WindowId window_ = 0;
+};
+
+TEST_F(WindowTest, CreationAsksForTheSizeLimitsFirstAndKeepsToThem) {
+  g_seen.clear();
+  const WindowId w = CreateTopLevelWindow("Test", "x", Size{50, 50});
+  ASSERT_GE(g_seen.size(), 2u);
+  EXPECT_EQ(g_seen[0].id, kGetMinMaxInfoMessage);
+  EXPECT_EQ(g_seen[1].id, kCreateMessage);
+  // The headless frame is 4 pixels and the caption 20.
+  EXPECT_EQ(WindowRect(w), (Rect{0, 0, 300, 200}));
+  EXPECT_EQ(ClientSize(w), (Size{292, 172}));
+  EXPECT_EQ(WindowRect(window_).Width(), 600);
+  EXPECT_EQ(WindowTitle(window_), "t\xEDtulo");
+  EXPECT_EQ(CreateTopLevelWindow("NoSuchClass", "x", Size{50, 50}), 0u);
+  DestroyWindow(w);
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowTest, UpdateServesThePaintRequestAtOnceAndOnce) {
+  InvalidateRect(window_, Rect{10, 20, 30, 40}, false);
+  InvalidateRect(window_, Rect{50, 5, 60, 25}, false);
+  UpdateWindow(window_);
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].id, kPaintMessage);
+  EXPECT_EQ(g_seen[0].update, (Rect{10, 5, 60, 40}));
+  // The queued request finds nothing left to paint.
+  Drain();
+  EXPECT_EQ(g_seen.size(), 1u);
+}
+
+TEST_F(WindowTest, EraseFillsWithTheClassBackgroundAndDrawingIsClipped) {
+  {
+    Canvas canvas(window_);
+    canvas.Fill(Rect{0, 0, 20, 20}, Rgb(9, 9, 9));
+    EXPECT_EQ(canvas.PixelAt(Point{5, 5}), Rgb(9, 9, 9));
+    EXPECT_EQ(canvas.PixelAt(Point{-1, 5}), std::nullopt);
+  }
+  InvalidateRect(window_, Rect{0, 0, 10, 10}, true);
+  Drain();
+  const Canvas canvas(window_);
+  EXPECT_EQ(canvas.PixelAt(Point{5, 5}), Rgb(1, 2, 3));
+  EXPECT_EQ(canvas.PixelAt(Point{15, 15}), Rgb(9, 9, 9));
+}
+
+TEST_F(WindowTest, TextRunsAreOpaqueCellsOfTheAverageWidth) {
+  const std::optional<Font> font = Font::Create(FontRequest{"Lucida Console", 20, 10, 0});
+  ASSERT_TRUE(font);
+  Canvas canvas(window_);
+  canvas.SelectFont(&*font);
+  const FontMetrics m = canvas.Metrics();
+  EXPECT_EQ(m.height, 20);
+  EXPECT_EQ(m.average_width, 10);
+  canvas.SetColours(Rgb(255, 255, 255), Rgb(0, 0, 255));
+  canvas.DrawText(Point{0, 0}, "A B");
+  EXPECT_EQ(canvas.PixelAt(Point{5, 10}), Rgb(255, 255, 255));   // inside the A
+  EXPECT_EQ(canvas.PixelAt(Point{0, 0}), Rgb(0, 0, 255));        // its corner
+  EXPECT_EQ(canvas.PixelAt(Point{15, 10}), Rgb(0, 0, 255));      // the blank
+  EXPECT_EQ(canvas.PixelAt(Point{25, 10}), Rgb(255, 255, 255));  // the B
+}
+
+TEST_F(WindowTest, ScriptedKeysArriveWithTheirModifiersAndTranslate) {
+  ASSERT_EQ(headless::AddKeyScript("0:Ctrl+F1,0:x"), "");
+  std::vector<uint8_t> held_at_dispatch;
+  while (const auto m = PeekMessage(std::nullopt, true)) {
+    TranslateMessage(*m);
+    DispatchMessage(*m);
+    held_at_dispatch.push_back(HeldKeys());
+  }
+  std::vector<uint32_t> ids;
+  for (const Seen& s : g_seen) ids.push_back(s.id);
+  const std::vector<uint32_t> expected = {kKeyDownMessage, kKeyDownMessage, kKeyUpMessage,
+                                          kKeyUpMessage,   kKeyDownMessage, kCharMessage,
+                                          kKeyUpMessage};
+  EXPECT_EQ(ids, expected);
+  ASSERT_EQ(g_seen.size(), expected.size());
+  EXPECT_EQ(g_seen[1].wparam, kVkF1);
+  EXPECT_EQ(held_at_dispatch[1], kCtrlHeld);
+  EXPECT_EQ(held_at_dispatch[3], 0);
+  // The character comes straight after its key down.
+  EXPECT_EQ(g_seen[5].wparam, static_cast<uint64_t>('x'));
+}
+
+TEST_F(WindowTest, AltKeysAreSystemKeysThatTypeNothing) {
+  ASSERT_EQ(headless::AddKeyScript("0:Alt+a,0:Ctrl+Alt+b,0:F10"), "");
+  Drain();
+  std::vector<uint32_t> ids;
+  for (const Seen& s : g_seen) {
+    if (s.wparam != kVkMenu && s.wparam != kVkControl) ids.push_back(s.id);
+  }
+  const std::vector<uint32_t> expected = {kSysKeyDownMessage, kSysKeyUpMessage,   kKeyDownMessage,
+                                          kKeyUpMessage,      kSysKeyDownMessage, kSysKeyUpMessage};
+  EXPECT_EQ(ids, expected);
+}
+
+TEST_F(WindowTest, TheCloseBoxAndAltF4CloseOnlyWhileCloseIsEnabled) {
+  EnableCloseItem(window_, false);
+  ASSERT_EQ(headless::AddKeyScript("0:Close,0:Alt+F4"), "");
+  Drain();
+  EXPECT_TRUE(IsWindow(window_));
+  EnableCloseItem(window_, true);
+  ASSERT_EQ(headless::AddKeyScript("0:Alt+F4"), "");
+  Drain();
+  EXPECT_FALSE(IsWindow(window_));
+  const WindowId w = CreateTopLevelWindow("Test", "x", Size{400, 300});
+  ShowWindow(w, ShowMode::kNormal);
+  ASSERT_EQ(headless::AddKeyScript("0:Close"), "");
+  Drain();
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowTest, WaitsRunTheVirtualClockToTheNextScriptedKey) {
+  const int64_t start = ClockMs();
+  ASSERT_EQ(headless::AddKeyScript(std::to_string(start + 5000) + ":z"), "");
+  EXPECT_FALSE(PeekMessage(std::nullopt, false));
+  ASSERT_TRUE(WaitMessage());
+  EXPECT_EQ(ClockMs(), start + 5000);
+  Drain();
+  EXPECT_FALSE(WaitMessage());  // nothing more can come
+}
+
+TEST_F(WindowTest, MaximizedTakesTheMaximizedSizeAndPosition) {
+  const WindowId w = CreateTopLevelWindow("Test", "x", Size{400, 300});
+  ShowWindow(w, ShowMode::kMaximized);
+  // The procedure left the maximized size as proposed: the work area with
+  // the frame outside it, then limited by the maximum tracking size.
+  EXPECT_EQ(WindowRect(w), (Rect{-4, -4, 596, 396}));
+  EXPECT_EQ(ActiveWindow(), w);
+  DestroyWindow(w);
+}
+
+TEST_F(WindowTest, TheCaretBelongsToOneWindow) {
+  CreateCaret(window_, Size{10, 2});
+  SetCaretPosition(Point{30, 40});
+  EXPECT_FALSE(CurrentCaret()->visible);
+  ShowCaret(window_ + 99);
+  EXPECT_FALSE(CurrentCaret()->visible);
+  ShowCaret(window_);
+  EXPECT_EQ(CurrentCaret()->rect, (Rect{30, 40, 40, 42}));
+  EXPECT_TRUE(CurrentCaret()->visible);
+  DestroyCaret();
+  EXPECT_FALSE(CurrentCaret());
+}
+
+TEST_F(WindowTest, ClipboardTakesTheTextUpToItsZero) {
+  {
+    auto clipboard = ClipboardSession::Open(window_);
+    ASSERT_TRUE(clipboard);
+    clipboard->Empty();
+    clipboard->SetText(std::string_view("ol\xE1\0rest", 8));
+  }
+  EXPECT_EQ(ReadClipboardText(), "ol\xE1");
+  {
+    auto clipboard = ClipboardSession::Open(window_);
+    clipboard->Empty();
+  }
+  EXPECT_EQ(ReadClipboardText(), std::nullopt);
+}
+
+TEST(ProgramExit, HooksRunNewestFirstThenTheProcessEndsWithTheCode) {
+  EXPECT_EXIT(
+      {
+        AddExitHook([] { std::fputs("first\n", stderr); });
+        AddExitHook([] { std::fputs("second\n", stderr); });
+        SetExitCode(3);
+        ExitProgram();
+      },
+      ::testing::ExitedWithCode(3), "second\nfirst\n");
+  EXPECT_EXIT(
+      {
+        AddExitHook([] { std::fputs("from main\n", stderr); });
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(4), "from main");
+}
+
+}  // namespace
+}  // namespace zb::platform

@@ -1,0 +1,152 @@
+// vozaviv in a real window: an X server of its own (Xvfb on a display
+// number it picks itself), the sdl backend, and the window's own pixels.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/picture.h"
+#include "tests/program_runner.h"
+
+namespace zb::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const fs::path candidate = fs::path(folder) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// An X server for one test, ended with it.
+class VirtualDisplay {
+ public:
+  // Empty when the server is running, else why not.
+  std::string Start() {
+    const std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) return "Xvfb is not installed (bash scripts/setup.sh installs it)";
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      // Quiet, so that its messages do not fill the test's output.
+      freopen("/dev/null", "w", stderr);
+      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+            "-noreset", "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) return "Xvfb did not start";
+    display_ = ":" + number;
+    return {};
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+std::string ReadClipboard(const std::string& display) {
+  const std::string command = "DISPLAY=" + display + " timeout 10 xclip -o -selection clipboard";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+TEST(DesktopWindow, ShowsTheTitleWhiteOnBlueAndLeavesTheTextOnTheClipboard) {
+  VirtualDisplay x;
+  const std::string failure = x.Start();
+  ASSERT_EQ(failure, "");
+  const fs::path folder = fs::temp_directory_path() / ("zb_desktop_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path snapshot = folder / "window.ppm";
+
+  const ProgramResult run = RunProgram("vozaviv", {"3"},
+                                       {{"DISPLAY", x.display()},
+                                        {"WAYLAND_DISPLAY", ""},
+                                        {"ZELBAR_VIDEO", "sdl"},
+                                        {"ZELBAR_SNAPSHOT", snapshot.string()},
+                                        {"ZELBAR_WINDIR", folder.string()},
+                                        {"ZELBAR_TIME", "10:30:15.250"}});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  // The window shows the text; nothing is mirrored to the terminal.
+  EXPECT_EQ(run.out, "");
+
+  const std::optional<platform::Picture> picture = platform::ReadPpm(snapshot);
+  ASSERT_TRUE(picture) << "no snapshot: " << run.err;
+  const int cell_width = picture->width() / 80;
+  const int line_height = picture->height() / 25;
+  ASSERT_GT(cell_width, 4);
+  ASSERT_GT(line_height, 8);
+  constexpr platform::Colour kBlue = platform::Rgb(0, 0, 255);
+  constexpr platform::Colour kWhite = platform::Rgb(255, 255, 255);
+  const std::string title = "ASSIM FALOU O VOZAVIV";
+  for (int c = 0; c < 80; ++c) {
+    int white = 0;
+    int other = 0;
+    for (int y = 0; y < line_height; ++y) {
+      for (int x0 = 0; x0 < cell_width; ++x0) {
+        const platform::Colour p = picture->At(c * cell_width + x0, y);
+        const int r = static_cast<int>(p >> 16);
+        const int g = static_cast<int>((p >> 8) & 0xFF);
+        if (p == kWhite) ++white;
+        // Antialiased edges lie between the two colours.
+        if (p != kWhite && p != kBlue && !(r == g && (p & 0xFF) == 0xFF)) ++other;
+      }
+    }
+    const bool letter = c < static_cast<int>(title.size()) && title[c] != ' ';
+    EXPECT_EQ(other, 0) << "cell " << c;
+    if (letter) {
+      EXPECT_GT(white, 0) << "cell " << c;
+    } else {
+      EXPECT_EQ(white, 0) << "cell " << c;
+    }
+    EXPECT_EQ(picture->At(c * cell_width, 0), kBlue) << "cell " << c;
+  }
+  // The whole screen was cleared to blue.
+  EXPECT_EQ(picture->At(picture->width() - 1, picture->height() - 1), kBlue);
+
+  // The clipboard still holds the text after the program has ended.
+  const std::string clip = ReadClipboard(x.display());
+  EXPECT_EQ(clip.rfind("ASSIM FALOU O VOZAVIV\r\n\r\n", 0), 0u) << clip;
+  EXPECT_GT(clip.size(), 100u);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zb::testing
