@@ -156,7 +156,8 @@ TEST(VoiceData, ShippedSettingsNameARenderedVoiceForEveryRate) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   EXPECT_EQ(get("TRADUTOR", "VELOCIDADE"), "3");
-  EXPECT_EQ(get("TRADUTOR", "SAPI"), "N");
+  // The program's own engine speaks; this voice is its fallback.
+  EXPECT_EQ(get("TRADUTOR", "SAPI"), "S");
   // The folders are the defaults, where the build lays the voice.
   EXPECT_EQ(get("TRADUTOR", "dirLetras"), "c:\\qelmar\\som\\letras\\");
   EXPECT_EQ(get("TRADUTOR", "DIRDIFONES"), "c:\\qelmar\\som\\difones");

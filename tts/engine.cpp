@@ -1,0 +1,337 @@
+#include "tts/engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "sound/wav_player.h"
+#include "tts/dictionaries.h"
+#include "tts/mbrola_library.h"
+#include "tts/normalise.h"
+#include "tts/prosody.h"
+#include "tts/registry_reader.h"
+#include "tts/timing.h"
+#include "tts/transcribe.h"
+
+namespace zb::tts {
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "samples are copied into the blocks as they lie in memory");
+
+constexpr const char* kDatabaseKeys = "SOFTWARE\\TCTS\\Mbrola\\databases\\";
+// The database of a registry key whose default value is empty.
+constexpr const char* kEmptyKeyDatabase = "c:\\qelmar\\zuvratts\\br4";
+
+struct Engine {
+  double duration_factor = 1.0;
+  double pitch_factor = 1.0;
+  // Allocated once: the synthesizer's output, and the block being gathered
+  // behind its WAV header.
+  std::vector<int16_t> read_buffer = std::vector<int16_t>(kReadBufferSamples);
+  std::vector<uint8_t> play_block = std::vector<uint8_t>(44 + kPlayBlockDataSize);
+  size_t fill = 0;
+  std::string line;  // the line being written, with its CR LF
+
+  // init_MBR answered success since the library was loaded.
+  bool synthesizer_ready = false;
+
+  PronunciationData pronunciation;
+  AbbreviationDictionary abbreviations;
+  ProsodySettings prosody;
+  PhonemeTiming timing;
+
+  TtsBlockSink sink;
+};
+
+Engine& State() {
+  static Engine engine;
+  return engine;
+}
+
+void Put16(std::span<uint8_t> b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(std::span<uint8_t> b, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) <= 32; });
+}
+
+// A data file's Windows-style path as a file of this system; nothing on an
+// unmapped drive.
+std::optional<std::filesystem::path> DataFile(std::string_view path) {
+  return platform::ResolvePath(path);
+}
+
+// The registry's database for a name: the key's default value, a fixed
+// path when that is empty, the name itself when there is no such value.
+std::string FindDatabase(std::string database) {
+  if (ReadRegistryString(platform::RegistryRoot::kLocalMachine,
+                         std::string(kDatabaseKeys) + database + "\\", database) &&
+      database.empty()) {
+    database = kEmptyKeyDatabase;
+  }
+  return database;
+}
+
+void HandOver(Engine& e) {
+  BuildWavHeader(e.play_block, kEngineSampleRate, kEngineBits, kEngineChannels,
+                 static_cast<uint32_t>(e.fill));
+  const std::span<const uint8_t> image(e.play_block.data(), 44 + e.fill);
+  if (e.sink) {
+    e.sink(image);
+  } else {
+    PlayWaveImage(image);
+  }
+  e.fill = 0;
+}
+
+// Adds k bytes of the read buffer to the block; what was gathered goes first
+// when the two together reach the hand-over size. k is at most one read, so
+// the block never overflows.
+void Gather(Engine& e, size_t k) {
+  if (e.fill + k >= kBlockHandOverBytes) HandOver(e);
+  std::memcpy(e.play_block.data() + 44 + e.fill, e.read_buffer.data(), k);
+  e.fill += k;
+}
+
+// One read of the synthesizer, in bytes. An exception from the library goes
+// no further: it ends the line's reading, and an error it left is cleared
+// and makes the answer false.
+size_t Read(Engine& e, const MbrolaCalls& mbr, bool& answer) {
+  int samples = 0;
+  try {
+    samples = mbr.read(e.read_buffer.data(), static_cast<int>(kReadBufferSamples));
+  } catch (...) {
+    samples = 0;
+    if (mbr.last_error() != 0) {
+      mbr.reset();
+      answer = false;
+    }
+  }
+  // A library that answers more than it was allowed is held to the buffer.
+  return 2 * static_cast<size_t>(std::clamp(samples, 0, static_cast<int>(kReadBufferSamples)));
+}
+
+// Remembers RAPIDINHO and CORTAFALA, switches both off and gives them back
+// at the end: they do not apply to the engine's blocks.
+class PlayerFlagsOff {
+ public:
+  PlayerFlagsOff() : rapidinho_(Rapidinho()), cortafala_(Cortafala()) {
+    SetRapidinho(false);
+    SetCortafala(false);
+  }
+  ~PlayerFlagsOff() {
+    SetRapidinho(rapidinho_);
+    SetCortafala(cortafala_);
+  }
+  PlayerFlagsOff(const PlayerFlagsOff&) = delete;
+  PlayerFlagsOff& operator=(const PlayerFlagsOff&) = delete;
+
+ private:
+  bool rapidinho_;
+  bool cortafala_;
+};
+
+}  // namespace
+
+void BuildWavHeader(std::span<uint8_t> d, uint32_t rate, uint16_t bits, uint16_t channels,
+                    uint32_t data_size) {
+  if (d.size() < 44) return;
+  const uint16_t block_align = static_cast<uint16_t>((bits / 8) * channels);
+  std::memcpy(d.data(), "RIFF", 4);
+  Put32(d, 4, data_size + 36);
+  std::memcpy(d.data() + 8, "WAVEfmt ", 8);
+  Put32(d, 16, 16);
+  Put16(d, 20, 1);  // PCM
+  Put16(d, 22, channels);
+  Put32(d, 24, rate);
+  Put32(d, 28, block_align * rate);
+  Put16(d, 32, block_align);
+  Put16(d, 34, bits);
+  std::memcpy(d.data() + 36, "data", 4);
+  Put32(d, 40, data_size);
+}
+
+bool TtsStart(std::string_view database_name, std::string_view rules_file,
+              std::string_view exceptions_file, std::string_view abbreviations_file,
+              std::string_view prosody_file, std::string_view diphone_file) {
+  Engine& e = State();
+  e.synthesizer_ready = false;
+  if (!LoadMbrolaLibrary()) return false;
+
+  auto or_default = [](std::string_view value, const char* fallback) {
+    return value.empty() ? std::string(fallback) : std::string(value);
+  };
+  const std::string database = FindDatabase(or_default(database_name, "br4"));
+  const std::string rules = or_default(rules_file, "portug.nrl");
+  const std::string exceptions = or_default(exceptions_file, "portug.exc");
+  const std::string abbreviations = or_default(abbreviations_file, "portug.abr");
+  const std::string prosody = or_default(prosody_file, "portug.pro");
+  const std::string diphones = or_default(diphone_file, "portug.dfn");
+
+  const MbrolaCalls& mbr = Mbrola();
+  int init = -1;
+  try {
+    init = mbr.init(database.c_str());
+  } catch (...) {
+    init = -1;  // a library that throws has not started
+  }
+  if (init < 0) {
+    UnloadMbrolaLibrary();
+    return false;
+  }
+  e.synthesizer_ready = true;
+  try {
+    mbr.set_no_error(1);
+  } catch (...) {
+    // Only a quieter way of reporting missing diphones is lost.
+  }
+
+  // Tables of an earlier start are dropped.
+  e.pronunciation.ReleaseRuleTable();
+  e.timing.ReleaseDiphoneList();
+
+  const auto rules_path = DataFile(rules);
+  const auto exceptions_path = DataFile(exceptions);
+  if (!rules_path || !exceptions_path ||
+      !e.pronunciation.LoadPronunciationData(*rules_path, *exceptions_path)) {
+    return false;
+  }
+  const auto abbreviations_path = DataFile(abbreviations);
+  if (!abbreviations_path || !e.abbreviations.LoadAbbreviations(*abbreviations_path)) return false;
+  const auto prosody_path = DataFile(prosody);
+  if (!prosody_path || !e.prosody.LoadProsody(*prosody_path)) return false;
+  const auto diphones_path = DataFile(diphones);
+  if (!diphones_path || !e.timing.LoadDiphoneList(*diphones_path)) return false;
+  return true;
+}
+
+void TtsSetProsodyFactors(double durationFactor, double pitchFactor) {
+  State().duration_factor = durationFactor;
+  State().pitch_factor = pitchFactor;
+}
+
+double TtsDurationFactor() {
+  return State().duration_factor;
+}
+
+double TtsPitchFactor() {
+  return State().pitch_factor;
+}
+
+bool TtsSpeak(std::string_view text) {
+  if (IsBlank(text)) return true;
+  Engine& e = State();
+  if (!e.synthesizer_ready) return false;
+  try {
+    // Each list is dropped as soon as the next stage has made its own.
+    PhoLineList lines;
+    {
+      PhonemeList phonemes;
+      {
+        CodedTokenList coded;
+        {
+          const TokenList tokens =
+              TokeniseForProsody(NormaliseText(text, e.abbreviations), e.prosody);
+          coded = AssignIntonation(tokens, e.prosody, true);
+        }
+        phonemes = TranscribeTokens(coded, e.pronunciation);
+      }
+      lines = e.timing.BuildPhonemeLines(phonemes, e.prosody, e.duration_factor, e.pitch_factor);
+    }
+    return TtsSpeakLines(lines);
+  } catch (...) {
+    // Out of memory in a stage: nothing is spoken.
+    return false;
+  }
+}
+
+bool TtsSpeakLines(const PhoLineList& lines) {
+  Engine& e = State();
+  if (!e.synthesizer_ready) return false;
+  const MbrolaCalls& mbr = Mbrola();
+  bool answer = true;
+  const PlayerFlagsOff flags_off;
+  try {
+    mbr.reset();
+    e.fill = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const bool last = i + 1 == lines.size();
+      // A word's end line says nothing, except as the last line, which is
+      // still written (as a bare line end) before the flush.
+      if (lines[i].empty() && !last) continue;
+      e.line.assign(lines[i]);
+      e.line += "\r\n";
+      mbr.write(e.line.c_str());
+      if (mbr.last_error() != 0) {
+        mbr.reset();
+        answer = false;
+      }
+      if (last) mbr.flush();
+      // Drained after every line, so the first blocks play while later
+      // lines are still to come.
+      for (size_t k = Read(e, mbr, answer); k > 0; k = Read(e, mbr, answer)) Gather(e, k);
+    }
+    if (e.fill > 0) {
+      if (e.fill < kMinimumLastBlock) {
+        std::fill(e.play_block.begin() + 44 + static_cast<std::ptrdiff_t>(e.fill),
+                  e.play_block.begin() + 44 + kMinimumLastBlock, 0);
+        e.fill = kMinimumLastBlock;
+      }
+      HandOver(e);
+    }
+  } catch (...) {
+    // The library failed in a way it should not; the speech ends here.
+    e.fill = 0;
+    answer = false;
+  }
+  return answer;
+}
+
+bool TtsBusy() {
+  return WavePlaying();
+}
+
+void TtsStop() {
+  StopWave();
+}
+
+void TtsFinish() {
+  Engine& e = State();
+  e.pronunciation.ReleaseRuleTable();
+  e.timing.ReleaseDiphoneList();
+  if (MbrolaLibraryLoaded()) {
+    try {
+      Mbrola().close();
+    } catch (...) {
+      // Closing is the end of the library's use either way.
+    }
+  }
+  e.synthesizer_ready = false;
+  UnloadMbrolaLibrary();
+}
+
+void SetTtsBlockSink(TtsBlockSink sink) {
+  State().sink = std::move(sink);
+}
+
+TtsTableSizes TtsLoadedTableSizes() {
+  const Engine& e = State();
+  return {e.pronunciation.rules().size(), e.pronunciation.exceptions().size(),
+          e.abbreviations.size(), e.prosody.durations().size(), e.timing.diphone_count()};
+}
+
+}  // namespace zb::tts
