@@ -14,6 +14,7 @@
 #include "speech/settings.h"
 #include "speech/speaking.h"
 #include "speech/waits.h"
+#include "tts/engine_adapter.h"
 
 namespace zb {
 namespace {
@@ -55,6 +56,8 @@ std::string RateKey(std::string_view base, int32_t rate) {
 
 void SpeechComponentsInitialise() {
   WavPlayerInitialise();
+  // The program's own engine reads its settings now, as the program starts.
+  tts::ZuvraTtsInitialise();
   SpeechEngineInitialise();
   diphone::DiphoneSynthInitialise();
   SpeechServiceInitialise();

@@ -12,10 +12,11 @@
 namespace zb {
 
 // The speech components' one-time initialisation, in their order: the
-// WavPlayer, the engine dispatcher (EngineType 4; every engine's route a
-// placeholder until its adapter is installed), the diphone synthesizer's
-// start-up values, and last the speech service. The rule translator and the
-// number reader need nothing. Runs after the console's initialisation.
+// WavPlayer, the program's own engine (its settings read and its route
+// installed), the engine dispatcher (EngineType 4), the diphone
+// synthesizer's start-up values, and last the speech service. The rule
+// translator and the number reader need nothing. Runs after the console's
+// initialisation.
 void SpeechComponentsInitialise();
 
 // The speech service's own initialisation: the waits' flags (engine
