@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,12 @@ class VozavivSpeaks : public ::testing::Test {
   VozavivSpeaks() {
     // The shipped settings with the built-in voice chosen.
     std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
-    ini = std::regex_replace(ini, std::regex("\nSAPI=[^\r\n]*"), "\nSAPI=N");
+    const size_t key = ini.find("\nSAPI=");
+    EXPECT_NE(key, std::string::npos);
+    if (key != std::string::npos) {
+      const size_t value = key + 6;
+      ini.replace(value, ini.find_first_of("\r\n", value) - value, "N");
+    }
     dir_.Write("win/ZELBAR.INI", ini);
   }
 
