@@ -188,6 +188,7 @@ struct Job {
   int words_per_minute = espeakRATE_NORMAL;
   int32_t stream_number = 0;
   uint64_t generation = 0;
+  int32_t interests = 0;  // the event interests when it was spoken
 };
 
 enum class VoiceEvent : uint8_t { kStartStream = 1, kEndStream };
@@ -209,9 +210,13 @@ struct Speaking {
   // Lock held.
   bool Complete() { return jobs.empty() && !synthesizing && UnplayedMs() == 0; }
 
-  void PostEvent(VoiceEvent event, int32_t stream_number) {
+  // The event, when the text's interests ask for it.
+  void PostEvent(VoiceEvent event, const Job& job) {
+    const int32_t interest =
+        event == VoiceEvent::kStartStream ? kSveStartInputStream : kSveEndInputStream;
+    if (!(job.interests & interest)) return;
     Post(event_window.load(), kSpeechVoiceEventMessage, (serial << 8) | static_cast<uint8_t>(event),
-         stream_number);
+         job.stream_number);
   }
 };
 
@@ -370,6 +375,7 @@ class EspeakVoice : public SpeechVoice {
     job.voice = voice_->Id();
     job.words_per_minute = WordsPerMinute(rate_);
     job.stream_number = stream_number = ++streams_;
+    job.interests = interests_;
     {
       std::lock_guard lock(speaking_->mutex);
       if (flags & kSvsfPurgeBeforeSpeak) {
@@ -387,9 +393,6 @@ class EspeakVoice : public SpeechVoice {
 
   // An event message served on the GUI thread.
   void Deliver(VoiceEvent event, int32_t stream_number) {
-    const int32_t interest =
-        event == VoiceEvent::kStartStream ? kSveStartInputStream : kSveEndInputStream;
-    if (!(interests_ & interest)) return;
     std::vector<std::shared_ptr<SpeechVoiceEvents>> sinks;
     for (const auto& [cookie, sink] : sinks_) sinks.push_back(sink);
     for (const auto& sink : sinks) {
@@ -416,7 +419,7 @@ class EspeakVoice : public SpeechVoice {
         s.jobs.pop_front();
         s.synthesizing = true;
       }
-      s.PostEvent(VoiceEvent::kStartStream, job.stream_number);
+      s.PostEvent(VoiceEvent::kStartStream, job);
       const auto current = [&] { return !s.stop && s.generation == job.generation; };
       engine.Synthesize(
           job.text, job.ssml, job.voice, job.words_per_minute,
@@ -433,14 +436,14 @@ class EspeakVoice : public SpeechVoice {
             s.changed.notify_all();
             return true;
           });
-      bool ended;
       {
         std::lock_guard lock(s.mutex);
+        // Posted before the handle can be signalled, so that a caller that
+        // waited on it finds the event in the queue.
+        if (current()) s.PostEvent(VoiceEvent::kEndStream, job);
         s.synthesizing = false;
-        ended = current();
       }
       s.changed.notify_all();
-      if (ended) s.PostEvent(VoiceEvent::kEndStream, job.stream_number);
     }
   }
 

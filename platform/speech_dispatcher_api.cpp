@@ -193,6 +193,7 @@ class ConnectionWatcher {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
+    stopped_.notify_all();
     Wake();
     thread_.join();
     for (int fd : wake_) {
