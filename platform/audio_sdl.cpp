@@ -60,21 +60,22 @@ struct VoiceQueue {
   std::deque<std::vector<uint8_t>> pending;  // not yet handed to the converter
   size_t pending_bytes = 0;
   Stream converter;
-  bool flushed = true;   // nothing held back in the converter
-  bool attached = true;  // the device is still there
-  bool closed = false;   // the owner let go of the stream
+  std::vector<uint8_t> silence;  // kPaddingFrames of it
+  bool padded = true;            // silence put behind the last samples, to push them out
+  bool attached = true;          // the device is still there
+  bool closed = false;           // the owner let go of the stream
   uint32_t out_bytes_per_ms = 1;
 
   // Lock held.
   bool Drained() const {
     return !attached ||
-           (pending.empty() && flushed && SDL_AudioStreamAvailable(converter.get()) == 0);
+           (pending.empty() && padded && SDL_AudioStreamAvailable(converter.get()) == 0);
   }
   void Clear() {
     pending.clear();
     pending_bytes = 0;
     if (converter) SDL_AudioStreamClear(converter.get());
-    flushed = true;
+    padded = true;
   }
 };
 
@@ -246,6 +247,7 @@ class SdlAudio : public AudioBackend {
                                                const WaveFormat& format) override {
     auto queue = std::make_shared<VoiceQueue>();
     queue->format = format;
+    queue->silence.assign(kPaddingFrames * format.BlockAlign(), format.bits == 8 ? 128 : 0);
     queue->converter.reset(SDL_NewAudioStream(
         SdlFormat(format), static_cast<Uint8>(format.channels), static_cast<int>(format.rate),
         AUDIO_S16SYS, have_.channels, have_.freq));
@@ -297,8 +299,8 @@ class SdlAudio : public AudioBackend {
   }
 
   // Converted samples of one voice into voice_mix_: feeds the converter
-  // chunk by chunk, and flushes it when nothing more is pending, so that
-  // the last samples come out too. Answers the bytes filled.
+  // chunk by chunk, and silence when nothing more is pending, so that the
+  // last samples come out too. Answers the bytes filled.
   size_t FillVoice(VoiceQueue& v, size_t bytes) {
     if (!v.attached) return 0;
     auto* dest = reinterpret_cast<uint8_t*>(voice_mix_.data());
@@ -316,12 +318,12 @@ class SdlAudio : public AudioBackend {
         SDL_AudioStreamPut(v.converter.get(), next.data(), static_cast<int>(next.size()));
         v.pending_bytes -= next.size();
         v.pending.pop_front();
-        v.flushed = false;
+        v.padded = false;
         continue;
       }
-      if (!v.flushed) {
-        SDL_AudioStreamFlush(v.converter.get());
-        v.flushed = true;
+      if (!v.padded) {
+        SDL_AudioStreamPut(v.converter.get(), v.silence.data(), static_cast<int>(v.silence.size()));
+        v.padded = true;
         continue;
       }
       break;

@@ -99,7 +99,6 @@ TEST_F(SdlDisk, TheLoopingSoundIsMixedIn) {
             10000);
 }
 
-
 TEST_F(SdlDisk, AVoiceStreamIsMixedInToItsLastSampleAndAPurgeStopsItAtOnce) {
   const auto stream = OpenVoiceStream("voz", {22050, 16, 1});
   ASSERT_TRUE(stream);
@@ -121,6 +120,9 @@ TEST_F(SdlDisk, AVoiceStreamIsMixedInToItsLastSampleAndAPurgeStopsItAtOnce) {
   stream->Purge();
   EXPECT_EQ(stream->UnplayedMs(), 0);
 
+  // The disk device writes a buffer to its file after the callback has
+  // filled it: a moment lets it write the last one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const auto out = Output();
   // The device is gone: the stream plays nothing and takes nothing.
   stream->Write(bytes);

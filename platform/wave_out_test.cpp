@@ -163,7 +163,6 @@ TEST_F(WaveOutTest, RecordKeepsEverythingInTheFirstBlocksFormatAndLogsEachBlock)
   EXPECT_EQ(ReadBytes(dir / "out.wav.log"), "11025 8 1 4\n11025 16 2 8\n");
 }
 
-
 TEST_F(WaveOutTest, AVoiceStreamPlaysOnTheProgramClock) {
   EXPECT_FALSE(OpenVoiceStream("voz", {22050, 24, 1}));
   const auto stream = OpenVoiceStream("voz", {22050, 16, 1});
