@@ -33,6 +33,11 @@ class AudioBackend {
 
   virtual void StartLoop(const WaveFormat& format, std::vector<uint8_t> samples) = 0;
   virtual void StopLoop() = 0;
+
+  // A stream of its own beside the blocks (wave_out.h). It stays usable
+  // when the backend goes: it then plays nothing.
+  virtual std::shared_ptr<VoiceStream> OpenVoiceStream(const std::string& name,
+                                                       const WaveFormat& format) = 0;
 };
 
 std::unique_ptr<AudioBackend> MakeNullAudio();

@@ -1,8 +1,13 @@
 // The devices without a sound card: blocks finish on the program clock at
 // their real duration, one after the other; the record device also keeps
-// everything played in a WAV file (wave_recorder.h).
+// everything played in a WAV file (wave_recorder.h). A voice stream runs on
+// the program clock beside the blocks; its samples count as played, and are
+// recorded, once their time has come.
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "platform/audio_backend.h"
 #include "platform/clock.h"
@@ -11,11 +16,118 @@
 namespace zb::platform {
 namespace {
 
+// What is played, as it is played: the stream's name is empty for the
+// blocks. Called from any thread, one call at a time.
+using Listener =
+    std::function<void(const WaveFormat&, std::span<const uint8_t>, std::string_view stream)>;
+
+class TimedVoiceStream : public VoiceStream {
+ public:
+  TimedVoiceStream(std::string name, const WaveFormat& format, Listener listener)
+      : name_(std::move(name)), format_(format), listener_(std::move(listener)) {}
+
+  ~TimedVoiceStream() override {
+    std::lock_guard lock(mutex_);
+    PlayUntil(ClockMs(), true);
+  }
+
+  void Write(std::span<const uint8_t> samples) override {
+    const size_t frames = samples.size() / format_.BlockAlign();
+    if (frames == 0) return;
+    std::lock_guard lock(mutex_);
+    const int64_t now = ClockMs();
+    PlayUntil(now, false);
+    if (end_ms_ <= now) {
+      // Silent until now (all played): the stream's time starts again,
+      // counted in frames so that rounding does not add up.
+      origin_ms_ = now;
+      frames_ = 0;
+    }
+    chunks_.push_back(Chunk{
+        std::vector<uint8_t>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(
+                                                                    frames * format_.BlockAlign())),
+        frames_, 0});
+    frames_ += frames;
+    end_ms_ = origin_ms_ + static_cast<int64_t>((frames_ * 1000 + format_.rate - 1) / format_.rate);
+  }
+
+  void Purge() override {
+    std::lock_guard lock(mutex_);
+    const int64_t now = ClockMs();
+    PlayUntil(now, true);
+    chunks_.clear();
+    end_ms_ = std::min(end_ms_, now);
+  }
+
+  int64_t UnplayedMs() override {
+    std::lock_guard lock(mutex_);
+    const int64_t now = ClockMs();
+    PlayUntil(now, false);
+    return std::max<int64_t>(0, end_ms_ - now);
+  }
+
+ private:
+  struct Chunk {
+    std::vector<uint8_t> samples;
+    uint64_t first_frame;  // in the stream's time since origin_ms_
+    size_t played_bytes;   // handed on already (only at a cut)
+  };
+
+  // Hands on the samples whose time has come by now: whole chunks once they
+  // have been played to their end, and with cut also the part played of the
+  // chunk playing now. Lock held.
+  void PlayUntil(int64_t now, bool cut) {
+    const uint64_t played =
+        std::min<uint64_t>(frames_, static_cast<uint64_t>(std::max<int64_t>(0, now - origin_ms_)) *
+                                        format_.rate / 1000);
+    while (!chunks_.empty()) {
+      Chunk& c = chunks_.front();
+      const uint64_t frames = c.samples.size() / format_.BlockAlign();
+      std::span<const uint8_t> rest(c.samples);
+      rest = rest.subspan(c.played_bytes);
+      if (c.first_frame + frames <= played) {
+        Hand(rest);
+        chunks_.pop_front();
+        continue;
+      }
+      if (cut && played > c.first_frame) {
+        const size_t upto = static_cast<size_t>(played - c.first_frame) * format_.BlockAlign();
+        Hand(std::span<const uint8_t>(c.samples).subspan(c.played_bytes, upto - c.played_bytes));
+        c.played_bytes = upto;
+      }
+      break;
+    }
+  }
+
+  void Hand(std::span<const uint8_t> samples) {
+    if (listener_ && !samples.empty()) listener_(format_, samples, name_);
+  }
+
+  std::mutex mutex_;
+  const std::string name_;
+  const WaveFormat format_;
+  const Listener listener_;
+  std::deque<Chunk> chunks_;
+  int64_t origin_ms_ = 0;
+  uint64_t frames_ = 0;  // written since origin_ms_
+  int64_t end_ms_ = 0;
+};
+
 class TimedAudio : public AudioBackend {
  public:
   // recorder: where the record device keeps what is played; none for null.
-  TimedAudio(std::string name, std::unique_ptr<WaveRecorder> recorder)
-      : name_(std::move(name)), recorder_(std::move(recorder)) {}
+  // Voice streams are played on their synthesizers' threads too, so every
+  // use of the recorder takes the one lock.
+  TimedAudio(std::string name, std::shared_ptr<WaveRecorder> recorder)
+      : name_(std::move(name)), recorder_(std::move(recorder)) {
+    if (recorder_) {
+      listener_ = [recorder = recorder_, lock = lock_](
+                      const WaveFormat& f, std::span<const uint8_t> data, std::string_view stream) {
+        std::lock_guard guard(*lock);
+        recorder->Append(f, data, stream);
+      };
+    }
+  }
 
   std::string Name() const override { return name_; }
 
@@ -28,7 +140,7 @@ class TimedAudio : public AudioBackend {
   }
 
   void Write(std::span<const uint8_t> data, uint64_t user) override {
-    if (recorder_) recorder_->Append(format_, data);
+    if (listener_) listener_(format_, data, {});
     const int64_t now = ClockMs();
     // The stream's time is counted in frames from the moment it last
     // started, so that rounding does not add up over many blocks.
@@ -74,13 +186,24 @@ class TimedAudio : public AudioBackend {
   void StartLoop(const WaveFormat& format, std::vector<uint8_t> samples) override {
     StopLoop();
     looping_ = true;
-    if (recorder_) recorder_->AppendLoop(format, samples);
+    if (recorder_) {
+      std::lock_guard guard(*lock_);
+      recorder_->AppendLoop(format, samples);
+    }
   }
 
   void StopLoop() override {
     if (!looping_) return;
     looping_ = false;
-    if (recorder_) recorder_->LoopStopped();
+    if (recorder_) {
+      std::lock_guard guard(*lock_);
+      recorder_->LoopStopped();
+    }
+  }
+
+  std::shared_ptr<VoiceStream> OpenVoiceStream(const std::string& name,
+                                               const WaveFormat& format) override {
+    return std::make_shared<TimedVoiceStream>(name, format, listener_);
   }
 
  private:
@@ -98,7 +221,9 @@ class TimedAudio : public AudioBackend {
   }
 
   std::string name_;
-  std::unique_ptr<WaveRecorder> recorder_;
+  std::shared_ptr<WaveRecorder> recorder_;
+  std::shared_ptr<std::mutex> lock_ = std::make_shared<std::mutex>();
+  Listener listener_;
   bool looping_ = false;
   WaveFormat format_;
   WindowId window_ = 0;

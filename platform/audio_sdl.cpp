@@ -1,8 +1,9 @@
 // The sound card through SDL2: one audio device, opened once for the whole
-// run, whose callback mixes the queued blocks with the looping sound. Each
-// is converted to the device's format by its own SDL_AudioStream. A block is
-// finished when the last of its converted samples has been handed to the
-// device; the callback then posts its 957 message.
+// run, whose callback mixes the queued blocks, the looping sound and the
+// voice streams. Each is converted to the device's format by its own
+// SDL_AudioStream. A block is finished when the last of its converted
+// samples has been handed to the device; the callback then posts its 957
+// message. A voice stream's sound counts as played in the same way.
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,12 +52,85 @@ struct StreamFree {
 };
 using Stream = std::unique_ptr<SDL_AudioStream, StreamFree>;
 
+// A voice stream's samples on their way to the device, shared by the
+// stream's owner (any thread) and the device's callback.
+struct VoiceQueue {
+  std::mutex mutex;
+  WaveFormat format;
+  std::deque<std::vector<uint8_t>> pending;  // not yet handed to the converter
+  size_t pending_bytes = 0;
+  Stream converter;
+  std::vector<uint8_t> silence;  // kPaddingFrames of it
+  bool padded = true;            // silence put behind the last samples, to push them out
+  bool attached = true;          // the device is still there
+  bool closed = false;           // the owner let go of the stream
+  uint32_t out_bytes_per_ms = 1;
+
+  // Lock held.
+  bool Drained() const {
+    return !attached ||
+           (pending.empty() && padded && SDL_AudioStreamAvailable(converter.get()) == 0);
+  }
+  void Clear() {
+    pending.clear();
+    pending_bytes = 0;
+    if (converter) SDL_AudioStreamClear(converter.get());
+    padded = true;
+  }
+};
+
+class SdlVoiceStream : public VoiceStream {
+ public:
+  explicit SdlVoiceStream(std::shared_ptr<VoiceQueue> queue) : queue_(std::move(queue)) {}
+  ~SdlVoiceStream() override {
+    std::lock_guard lock(queue_->mutex);
+    queue_->closed = true;
+    queue_->Clear();
+  }
+
+  void Write(std::span<const uint8_t> samples) override {
+    const size_t bytes = samples.size() / queue_->format.BlockAlign() * queue_->format.BlockAlign();
+    if (bytes == 0) return;
+    std::lock_guard lock(queue_->mutex);
+    if (!queue_->attached) return;
+    queue_->pending.emplace_back(samples.begin(),
+                                 samples.begin() + static_cast<std::ptrdiff_t>(bytes));
+    queue_->pending_bytes += bytes;
+  }
+
+  void Purge() override {
+    std::lock_guard lock(queue_->mutex);
+    queue_->Clear();
+  }
+
+  int64_t UnplayedMs() override {
+    std::lock_guard lock(queue_->mutex);
+    VoiceQueue& q = *queue_;
+    if (q.Drained()) return 0;
+    const uint64_t in_bytes_per_s = uint64_t{q.format.rate} * q.format.BlockAlign();
+    const auto converted =
+        static_cast<uint64_t>(std::max(0, SDL_AudioStreamAvailable(q.converter.get())));
+    // Up to the last sample handed to the device: at least 1 until then.
+    return 1 + static_cast<int64_t>(q.pending_bytes * 1000 / in_bytes_per_s +
+                                    converted / q.out_bytes_per_ms);
+  }
+
+ private:
+  std::shared_ptr<VoiceQueue> queue_;
+};
+
 class SdlAudio : public AudioBackend {
  public:
   ~SdlAudio() override {
     if (device_ == 0) return;
     // Stops the callback before anything it uses goes away.
     SDL_CloseAudioDevice(device_);
+    for (const auto& voice : voices_) {
+      std::lock_guard lock(voice->mutex);
+      voice->Clear();
+      voice->converter.reset();
+      voice->attached = false;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -89,6 +163,7 @@ class SdlAudio : public AudioBackend {
     SDL_LockAudioDevice(device_);
     blocks_mix_.resize(samples);
     loop_mix_.resize(samples);
+    voice_mix_.resize(samples);
     SDL_UnlockAudioDevice(device_);
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -168,6 +243,21 @@ class SdlAudio : public AudioBackend {
     loop_samples_.clear();
   }
 
+  std::shared_ptr<VoiceStream> OpenVoiceStream(const std::string&,
+                                               const WaveFormat& format) override {
+    auto queue = std::make_shared<VoiceQueue>();
+    queue->format = format;
+    queue->silence.assign(kPaddingFrames * format.BlockAlign(), format.bits == 8 ? 128 : 0);
+    queue->converter.reset(SDL_NewAudioStream(
+        SdlFormat(format), static_cast<Uint8>(format.channels), static_cast<int>(format.rate),
+        AUDIO_S16SYS, have_.channels, have_.freq));
+    queue->out_bytes_per_ms = std::max<uint32_t>(1, have_.freq * OutFrameBytes() / 1000);
+    if (!queue->converter) queue->attached = false;
+    std::lock_guard lock(mutex_);
+    voices_.push_back(queue);
+    return std::make_shared<SdlVoiceStream>(std::move(queue));
+  }
+
  private:
   struct Block {
     uint64_t user;
@@ -189,7 +279,56 @@ class SdlAudio : public AudioBackend {
     for (size_t i = 0; i < n; ++i) {
       out[i] = static_cast<int16_t>(std::clamp(blocks_mix_[i] + loop_mix_[i], -32768, 32767));
     }
+    MixVoices(out, n);
     std::fill(out + n, out + samples, 0);
+  }
+
+  // Adds each voice stream's sound to the first n samples of out.
+  void MixVoices(int16_t* out, size_t n) {
+    std::erase_if(voices_, [](const std::shared_ptr<VoiceQueue>& v) {
+      std::lock_guard lock(v->mutex);
+      return v->closed;
+    });
+    for (const auto& voice : voices_) {
+      std::lock_guard lock(voice->mutex);
+      const size_t got = FillVoice(*voice, n * sizeof(int16_t)) / sizeof(int16_t);
+      for (size_t i = 0; i < got; ++i) {
+        out[i] = static_cast<int16_t>(std::clamp(out[i] + voice_mix_[i], -32768, 32767));
+      }
+    }
+  }
+
+  // Converted samples of one voice into voice_mix_: feeds the converter
+  // chunk by chunk, and silence when nothing more is pending, so that the
+  // last samples come out too. Answers the bytes filled.
+  size_t FillVoice(VoiceQueue& v, size_t bytes) {
+    if (!v.attached) return 0;
+    auto* dest = reinterpret_cast<uint8_t*>(voice_mix_.data());
+    size_t filled = 0;
+    while (filled < bytes) {
+      const int got =
+          SDL_AudioStreamGet(v.converter.get(), dest + filled, static_cast<int>(bytes - filled));
+      if (got < 0) break;
+      if (got > 0) {
+        filled += static_cast<size_t>(got);
+        continue;
+      }
+      if (!v.pending.empty()) {
+        const std::vector<uint8_t>& next = v.pending.front();
+        SDL_AudioStreamPut(v.converter.get(), next.data(), static_cast<int>(next.size()));
+        v.pending_bytes -= next.size();
+        v.pending.pop_front();
+        v.padded = false;
+        continue;
+      }
+      if (!v.padded) {
+        SDL_AudioStreamPut(v.converter.get(), v.silence.data(), static_cast<int>(v.silence.size()));
+        v.padded = true;
+        continue;
+      }
+      break;
+    }
+    return filled;
   }
 
   void PutFrames(const uint8_t* data, size_t bytes) {
@@ -296,6 +435,8 @@ class SdlAudio : public AudioBackend {
   uint32_t loop_rate_ = 0;
   std::vector<int16_t> blocks_mix_;
   std::vector<int16_t> loop_mix_;
+  std::vector<std::shared_ptr<VoiceQueue>> voices_;
+  std::vector<int16_t> voice_mix_;
 };
 
 }  // namespace

@@ -99,5 +99,41 @@ TEST_F(SdlDisk, TheLoopingSoundIsMixedIn) {
             10000);
 }
 
+TEST_F(SdlDisk, AVoiceStreamIsMixedInToItsLastSampleAndAPurgeStopsItAtOnce) {
+  const auto stream = OpenVoiceStream("voz", {22050, 16, 1});
+  ASSERT_TRUE(stream);
+  // 2205 loud frames at 22050 Hz are 4410 frames at 44100 Hz.
+  std::vector<int16_t> loud(2205, 12000);
+  std::vector<uint8_t> bytes(loud.size() * 2);
+  std::memcpy(bytes.data(), loud.data(), bytes.size());
+  stream->Write(bytes);
+  EXPECT_GT(stream->UnplayedMs(), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (stream->UnplayedMs() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+
+  // Five seconds of sound, dropped at once.
+  for (int i = 0; i < 50; ++i) stream->Write(bytes);
+  EXPECT_GT(stream->UnplayedMs(), 1000);
+  stream->Purge();
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+
+  // The disk device writes a buffer to its file after the callback has
+  // filled it: a moment lets it write the last one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto out = Output();
+  // The device is gone: the stream plays nothing and takes nothing.
+  stream->Write(bytes);
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+  const auto is_loud = [](int16_t s) { return s > 11000 && s < 13000; };
+  const auto first = std::find_if(out.begin(), out.end(), is_loud);
+  ASSERT_NE(first, out.end());
+  const auto count = std::count_if(out.begin(), out.end(), is_loud) / 2;
+  EXPECT_GT(count, 4300);
+  EXPECT_LT(count, 4410 + 44100);  // the purge came before most of the five seconds
+}
+
 }  // namespace
 }  // namespace zb::platform

@@ -28,8 +28,11 @@ struct Queue {
   uint64_t next_handle = 1;
   InputSource* input = nullptr;
   bool input_exhausted = false;
-  // Only the GUI thread reads and writes it.
+  // Outside work under way (OutsideWork objects alive).
+  int outside_work = 0;
+  // Only the GUI thread reads and writes these.
   uint8_t held_keys = 0;
+  std::map<uint32_t, MessageHook> hooks;
 };
 
 Queue& TheQueue() {
@@ -141,11 +144,57 @@ std::optional<Message> PeekMessage(std::optional<WindowId> window, bool remove) 
                                [&](const Message& m) { return !window || m.window == *window; });
   if (it == q.messages.end()) return std::nullopt;
   Message m = *it;
-  if (remove) {
-    q.messages.erase(it);
-    if (const auto held = HeldKeysOf(m)) q.held_keys = *held;
-  }
+  if (!remove) return m;
+  q.messages.erase(it);
+  if (const auto held = HeldKeysOf(m)) q.held_keys = *held;
+  const auto hook = q.hooks.find(m.id);
+  if (hook == q.hooks.end()) return m;
+  // The hook may post, so it runs without the lock; a copy, in case it
+  // replaces itself.
+  const MessageHook serve = hook->second;
+  lock.unlock();
+  serve(m);
   return m;
+}
+
+void SetMessageHook(uint32_t id, MessageHook hook) {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  if (hook) {
+    q.hooks[id] = std::move(hook);
+  } else {
+    q.hooks.erase(id);
+  }
+}
+
+OutsideWork::OutsideWork() {
+  Queue& q = TheQueue();
+  std::lock_guard lock(q.mutex);
+  ++q.outside_work;
+}
+
+OutsideWork::~OutsideWork() {
+  if (!held_) return;
+  Queue& q = TheQueue();
+  {
+    std::lock_guard lock(q.mutex);
+    --q.outside_work;
+  }
+  // A wait that only went on for this work may now end.
+  q.posted.notify_all();
+}
+
+OutsideWork::OutsideWork(OutsideWork&& other) noexcept : held_(other.held_) {
+  other.held_ = false;
+}
+
+OutsideWork& OutsideWork::operator=(OutsideWork&& other) noexcept {
+  if (this != &other) {
+    OutsideWork released(std::move(*this));
+    held_ = other.held_;
+    other.held_ = false;
+  }
+  return *this;
 }
 
 namespace {
@@ -202,7 +251,15 @@ bool WaitMessage() {
         if (!q.messages.empty()) return true;
         if (!due && more) continue;
       }
-      if (!due) return false;
+      if (!due) {
+        if (q.outside_work == 0) return false;
+        // Nothing the clock could jump to: what comes next is posted by
+        // work running in real time.
+        q.posted.wait(lock, [&] {
+          return !q.messages.empty() || !q.scheduled.empty() || q.outside_work == 0;
+        });
+        continue;
+      }
       AdvanceVirtualClock(*due);
       continue;
     }

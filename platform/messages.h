@@ -84,9 +84,37 @@ uint8_t HeldKeys();
 
 // GUI thread: blocks until a message is queued. On a virtual clock the clock
 // jumps to the next scheduled message instead of sleeping. Answers false when
-// nothing can ever arrive (no queued or scheduled message and no input
-// source that can still deliver): the caller ends as on a quit message.
+// nothing can ever arrive (no queued or scheduled message, no input source
+// that can still deliver and no outside work under way): the caller ends as
+// on a quit message.
 bool WaitMessage();
+
+// GUI thread: a function that serves every message of this number as it is
+// taken from the queue, before the one who took it sees it (who then treats
+// it as any other message). This is how outside components that report on
+// threads of their own (a speech service) have their reports handled on the
+// GUI thread, while the thread serves messages. Replaces an earlier hook of
+// the same number; an empty function removes it.
+using MessageHook = std::function<void(const Message& message)>;
+void SetMessageHook(uint32_t id, MessageHook hook);
+
+// Work going on outside the GUI thread that will post a message when it has
+// something to report (a speech service speaking a text). While any is held,
+// WaitMessage never concludes that nothing can arrive: on the virtual clock,
+// with nothing queued or scheduled, it waits for the post in real time.
+// Held from any thread; movable, released when destroyed.
+class OutsideWork {
+ public:
+  OutsideWork();
+  ~OutsideWork();
+  OutsideWork(OutsideWork&& other) noexcept;
+  OutsideWork& operator=(OutsideWork&& other) noexcept;
+  OutsideWork(const OutsideWork&) = delete;
+  OutsideWork& operator=(const OutsideWork&) = delete;
+
+ private:
+  bool held_ = true;
+};
 
 // GUI thread: lets the program clock pass ms milliseconds (sleeps on the
 // real clock, advances the virtual one) without serving messages.

@@ -188,6 +188,11 @@ bool LoopingSoundPlaying() {
   return State().looping;
 }
 
+std::shared_ptr<VoiceStream> OpenVoiceStream(std::string_view name, const WaveFormat& format) {
+  if (!FormatIsPlayable(format)) return nullptr;
+  return Backend().OpenVoiceStream(std::string(name), format);
+}
+
 bool SelectAudioBackend(std::string_view choice) {
   WaveOut& s = State();
   if (s.open != 0) return false;

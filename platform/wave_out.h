@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,27 @@ int WaveOutClose(WaveOutHandle handle);
 bool PlayLoopingSound(std::span<const uint8_t> wav_image);
 void StopLoopingSound();
 bool LoopingSoundPlaying();
+
+// A stream of sound beside the blocks, for a voice that plays its sound
+// itself (a synthesizer working on a thread of its own): the sound card mixes
+// it with the blocks and the looping sound; the record device writes it to
+// the same file as it is played, each log line naming the stream. Any thread
+// may use it.
+class VoiceStream {
+ public:
+  virtual ~VoiceStream() = default;
+  // Queues samples of the stream's format behind those not yet played.
+  virtual void Write(std::span<const uint8_t> samples) = 0;
+  // Drops every sample not yet played: the sound stops at once.
+  virtual void Purge() = 0;
+  // Milliseconds on the program clock until everything written so far has
+  // been played; 0 once it has.
+  virtual int64_t UnplayedMs() = 0;
+};
+
+// GUI thread: a voice stream on the device sound goes to now, named in the
+// record device's log; nothing for a format the device cannot play.
+std::shared_ptr<VoiceStream> OpenVoiceStream(std::string_view name, const WaveFormat& format);
 
 // Chooses where sound goes ("sdl", "null" or "record:FILE.wav"), as
 // ZELBAR_AUDIO does; the first wave-out call otherwise chooses by the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -191,6 +192,68 @@ TEST_F(WaveOutTest, RecordKeepsALoopingSoundOnceAndLogsItsStartAndStop) {
   EXPECT_EQ(wav.substr(44), std::string("\x60\xA0\x80\x60\xA0\x80\x01\x02", 8));
   EXPECT_EQ(wav[40], 8);  // data size
   ASSERT_TRUE(SelectAudioBackend("null"));
+}
+
+TEST_F(WaveOutTest, AVoiceStreamPlaysOnTheProgramClock) {
+  EXPECT_FALSE(OpenVoiceStream("voz", {22050, 24, 1}));
+  const auto stream = OpenVoiceStream("voz", {22050, 16, 1});
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+  const std::vector<uint8_t> tenth(4410, 0);  // 100 ms
+  stream->Write(tenth);
+  stream->Write(tenth);
+  EXPECT_EQ(stream->UnplayedMs(), 200);
+  AdvanceVirtualClock(ClockMs() + 50);
+  EXPECT_EQ(stream->UnplayedMs(), 150);
+  AdvanceVirtualClock(ClockMs() + 150);
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+  // After a silence it starts again from now.
+  AdvanceVirtualClock(ClockMs() + 1000);
+  stream->Write(tenth);
+  EXPECT_EQ(stream->UnplayedMs(), 100);
+  stream->Purge();
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+  // Nothing was posted: the stream needs no messages.
+  EXPECT_FALSE(PeekMessage(std::nullopt, true));
+}
+
+TEST_F(WaveOutTest, TheRecordDeviceKeepsAVoiceStreamAsItIsPlayedAndAPurgeCutsIt) {
+  TempFolder dir;
+  const auto file = dir / "out.wav";
+  ASSERT_TRUE(SelectAudioBackend("record:" + file.string()));
+  const auto stream = OpenVoiceStream("espeak-ng", {22050, 16, 1});
+  ASSERT_TRUE(stream);
+  std::vector<uint8_t> tenth(4410);
+  for (size_t i = 0; i < tenth.size(); ++i) tenth[i] = static_cast<uint8_t>(i % 251);
+  for (int i = 0; i < 3; ++i) stream->Write(tenth);
+  // Not played yet: not recorded yet.
+  EXPECT_EQ(ReadBytes(dir / "out.wav.log"), "");
+  AdvanceVirtualClock(ClockMs() + 150);
+  EXPECT_EQ(stream->UnplayedMs(), 150);
+  EXPECT_EQ(ReadBytes(dir / "out.wav.log"), "22050 16 1 4410 espeak-ng\n");
+  // Cut halfway through the second tenth: 3307 frames were heard.
+  stream->Purge();
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+  EXPECT_EQ(ReadBytes(dir / "out.wav.log"),
+            "22050 16 1 4410 espeak-ng\n22050 16 1 2204 espeak-ng\n");
+  const std::string wav = ReadBytes(file);
+  ASSERT_EQ(wav.size(), 44u + 4410u + 2204u);
+  EXPECT_EQ(wav.substr(44, 4410), std::string(tenth.begin(), tenth.end()));
+  EXPECT_EQ(wav.substr(44 + 4410), std::string(tenth.begin(), tenth.begin() + 2204));
+  AdvanceVirtualClock(ClockMs() + 1000);
+  EXPECT_EQ(stream->UnplayedMs(), 0);
+  EXPECT_EQ(ReadBytes(file).size(), 44u + 4410u + 2204u);
+}
+
+TEST_F(WaveOutTest, AVoiceStreamMayBeWrittenFromAnotherThread) {
+  const auto stream = OpenVoiceStream("voz", {22050, 16, 1});
+  ASSERT_TRUE(stream);
+  std::thread writer([&] {
+    const std::vector<uint8_t> tenth(4410, 0);
+    for (int i = 0; i < 10; ++i) stream->Write(tenth);
+  });
+  writer.join();
+  EXPECT_EQ(stream->UnplayedMs(), 1000);
 }
 
 }  // namespace

@@ -130,9 +130,12 @@ void WaveRecorder::WriteHeader() {
   std::fflush(wav_.get());
 }
 
-void WaveRecorder::Append(const WaveFormat& format, std::span<const uint8_t> data) {
-  std::fprintf(log_.get(), "%u %u %u %zu\n", format.rate, format.bits, format.channels,
-               data.size());
+void WaveRecorder::Append(const WaveFormat& format, std::span<const uint8_t> data,
+                          std::string_view stream) {
+  std::fprintf(log_.get(), "%u %u %u %zu", format.rate, format.bits, format.channels, data.size());
+  if (!stream.empty())
+    std::fprintf(log_.get(), " %.*s", static_cast<int>(stream.size()), stream.data());
+  std::fputc('\n', log_.get());
   std::fflush(log_.get());
   Keep(format, data, converter_);
 }

@@ -1,7 +1,8 @@
 // The record device's memory: every block played is appended to one WAV
 // file, converted to the format of the first sound, and described by a line
-// "rate bits channels bytes" in the file's ".log" companion. A looping sound
-// is appended once, as it starts, with the line "loop rate bits channels
+// "rate bits channels bytes" in the file's ".log" companion (followed by the
+// stream's name for the sound of a voice stream). A looping sound is
+// appended once, as it starts, with the line "loop rate bits channels
 // bytes"; the line "loop stop" marks its end. Both files are started afresh
 // when the recorder is made; the WAV header is kept up to date after every
 // sound, so the file is complete whenever the program ends.
@@ -13,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wave_out.h"
@@ -45,7 +47,9 @@ class WaveRecorder {
   static std::unique_ptr<WaveRecorder> Create(const std::filesystem::path& file, std::string& why);
   WaveRecorder(File wav, File log) : wav_(std::move(wav)), log_(std::move(log)) {}
 
-  void Append(const WaveFormat& format, std::span<const uint8_t> data);
+  // stream: empty for the wave-out blocks, else the voice stream's name.
+  void Append(const WaveFormat& format, std::span<const uint8_t> data,
+              std::string_view stream = {});
   void AppendLoop(const WaveFormat& format, std::span<const uint8_t> data);
   void LoopStopped();
 

@@ -8,6 +8,7 @@
 #include "diphone/synthesizer.h"
 #include "platform/profile.h"
 #include "platform/program_exit.h"
+#include "sapi/system_voices.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/recorded_voice.h"
@@ -55,7 +56,9 @@ std::string RateKey(std::string_view base, int32_t rate) {
 }  // namespace
 
 void SpeechComponentsInitialise() {
+  InstallSapi5Engines();
   WavPlayerInitialise();
+  InstallSapi4Engine();
   // The program's own engine reads its settings now, as the program starts.
   tts::ZuvraTtsInitialise();
   SpeechEngineInitialise();

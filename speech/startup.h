@@ -12,8 +12,9 @@
 namespace zb {
 
 // The speech components' one-time initialisation, in their order: the
-// WavPlayer, the program's own engine (its settings read and its route
-// installed), the engine dispatcher (EngineType 4), the diphone
+// espeak-ng voices' adapters (EngineType 5 and 54), the WavPlayer, the
+// speech-dispatcher adapter (the other EngineTypes), the program's own
+// engine (its settings read and its route installed), the engine dispatcher (EngineType 4), the diphone
 // synthesizer's start-up values, and last the speech service. The rule
 // translator and the number reader need nothing. Runs after the console's
 // initialisation.

@@ -1,0 +1,14 @@
+// What the calls of the system's speech APIs answer (speech_dispatcher_api.h,
+// espeak_voice_api.h): success, success that delivered nothing (an
+// enumeration at its end), or failure.
+#pragma once
+
+namespace zb::platform {
+
+enum class ApiResult { kOk, kFalse, kFailed };
+
+inline bool Succeeded(ApiResult result) {
+  return result != ApiResult::kFailed;
+}
+
+}  // namespace zb::platform
