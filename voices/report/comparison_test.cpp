@@ -42,6 +42,8 @@ TEST(Comparison, StressAgreesWhenTheStressedVowelsArePaired) {
   EXPECT_TRUE(CompareReadings(R("i s t 'O r i @"), R("i s t 'O r y @")).stress_agrees);
   EXPECT_FALSE(CompareReadings(R("i d e 'y @"), R("i d 'E y @")).stress_agrees);
   EXPECT_FALSE(CompareReadings(R("'a k i"), R("a k 'i")).stress_agrees);
+  // A consonant more does not pair a vowel with a consonant.
+  EXPECT_TRUE(CompareReadings(R("R 'e S I"), R("R 'E k s I")).stress_agrees);
 }
 
 TEST(Comparison, AWordOfOneVowelIsStressedOnItEvenUnmarked) {

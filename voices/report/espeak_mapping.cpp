@@ -58,8 +58,9 @@ std::vector<Name> Clean(const std::vector<std::string>& names) {
       name.stress = name.stress == '\'' ? '\'' : n[0];
       n.erase(0, 1);
     }
-    while (!n.empty() && n.back() == '#') n.pop_back();  // a variant of the same sound
-    if (n.empty() || n == ";" || n == "_" || n == "_:") continue;
+    // "#" marks a variant of the same sound, ":" a long one.
+    while (!n.empty() && (n.back() == '#' || n.back() == ':')) n.pop_back();
+    if (n.empty() || n == ";" || n == "_") continue;
     name.text = n;
     out.push_back(name);
   }
