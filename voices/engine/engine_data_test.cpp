@@ -158,6 +158,11 @@ TEST_F(EngineData, WordsAreReadAndStressedAsBrazilianPortuguese) {
       {"luz", "l >u s2"},
       {"nascer", "n a s >e r2"},
       {"exceção", "e s e s >anw"},
+      {"atuais", "a t u >a y s2"},
+      {"constituinte", "k on s2 tS i t u >in tS I"},
+      {"alantoideo", "a l an t >O y dZ y U"},
+      {"reais", "R e >a y s2"},
+      {"vi o mar", "v i u m >a r2"},
   };
   for (const Expected& e : table) EXPECT_EQ(Read(e.word), e.phones) << e.word;
 }
