@@ -176,6 +176,28 @@ TEST_F(EngineData, AFinalROrSLinksToTheVowelOfTheNextWord) {
   EXPECT_EQ(Read("mar, azul"), "m >a r2 a z >u w");
 }
 
+TEST_F(EngineData, EveryRuleLineIsOneRuleEndedByItsBar) {
+  std::ifstream in(DataFile(".nrl"), std::ios::binary);
+  std::set<std::string> seen;
+  size_t rules = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    // A "|" before the centre is a context class; the output ends at the
+    // first one after the "=".
+    const size_t open = line.find('('), close = line.find(')'), equals = line.find('='),
+                 bar = line.find('|', equals);
+    const std::string shown = Cp1252ToUtf8(line);
+    ASSERT_TRUE(open < close && close < equals && bar != std::string::npos) << shown;
+    // What follows the bar is a note, never a second rule run into the first.
+    EXPECT_EQ(line.find(")=", bar), std::string::npos) << shown;
+    // The same contexts twice: the second could never apply.
+    EXPECT_TRUE(seen.insert(line.substr(0, equals)).second) << shown;
+    ++rules;
+  }
+  EXPECT_EQ(rules, voice_->pronunciation.rules().size());
+}
+
 TEST_F(EngineData, EveryPhonemeTheRulesWriteIsInTheVoice) {
   std::set<std::string> known;
   for (const auto& phone : voicebuild::PhoneSet()) known.insert(phone.name);
