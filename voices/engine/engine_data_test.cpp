@@ -1,0 +1,373 @@
+// The engine's Portuguese data as shipped: the files load with the stages'
+// own loaders, words are read and stressed as Brazilian Portuguese says
+// them, every phoneme the rules write is in the voice, every join a large
+// word list needs exists or is bridged, and the prosody gives statements,
+// questions, exclamations and lists their tunes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "voices/engine/shipped_data.h"
+#include "voices/phonemes/phoneme_set.h"
+
+namespace zb::engine_data {
+namespace {
+
+constexpr char kUnstressedMark = '\xA8';  // ¨
+
+class EngineData : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { voice_ = new ShippedVoice; }
+  static void TearDownTestSuite() {
+    delete voice_;
+    voice_ = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(voice_->loaded) << "cannot load " << DataFolder(); }
+
+  // The phonemes of one word (typed in UTF-8) separated by blanks, ">"
+  // before the stressed one, "¨" left out.
+  static std::string Read(const std::string& utf8_word) {
+    std::string out;
+    for (const std::string& line : voice_->Phonemes(Utf8ToCp1252(utf8_word))) {
+      if (line.empty() || line[0] == ';' || line[0] == '_') continue;
+      std::string phone;
+      for (const char c : line) {
+        if (c != kUnstressedMark) phone += c;
+      }
+      if (!out.empty()) out += ' ';
+      out += phone;
+    }
+    return out;
+  }
+
+  static ShippedVoice* voice_;
+};
+
+ShippedVoice* EngineData::voice_ = nullptr;
+
+TEST_F(EngineData, TheFilesLoadWithTheStagesOwnLoaders) {
+  EXPECT_GT(voice_->pronunciation.rules().size(), 300u);
+  EXPECT_GT(voice_->pronunciation.exceptions().size(), 100u);
+  EXPECT_GT(voice_->abbreviations.size(), 50u);
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("Sr"), "senhor");
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("Dra"), "doutora");
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("Prof"), "professor");
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("Profa"), "professora");
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("av"), "avenida");
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("etc"), Utf8ToCp1252("etcétera"));
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation(Utf8ToCp1252("pág")), Utf8ToCp1252("página"));
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("tel"), "telefone");
+  EXPECT_EQ(voice_->abbreviations.LookupAbbreviation("casa"), "");
+  EXPECT_GT(voice_->timing.diphone_count(), 1900u);
+  // The database speaks at a flat 110 Hz; level 5 keeps that pitch and
+  // level 0 sets no target.
+  EXPECT_EQ(voice_->prosody.hertz(), 110);
+  EXPECT_EQ(voice_->prosody.pitch_levels()[5], 100);
+  EXPECT_EQ(voice_->prosody.pitch_levels()[0], 0);
+}
+
+TEST_F(EngineData, AbbreviationsAreExpandedInRunningText) {
+  EXPECT_EQ(tts::NormaliseText("Sr. Silva e Dra. Lima", voice_->abbreviations),
+            "senhor Silva e doutora Lima");
+  EXPECT_EQ(
+      Cp1252ToUtf8(tts::NormaliseText(Utf8ToCp1252("Av. Brasil, pág. 3"), voice_->abbreviations)),
+      "avenida Brasil, página três ");
+}
+
+struct Expected {
+  const char* word;  // UTF-8
+  const char* phones;
+};
+
+TEST_F(EngineData, WordsAreReadAndStressedAsBrazilianPortuguese) {
+  const Expected table[] = {
+      {"casa", "k >a z @"},
+      {"amor", "a m >o r2"},
+      {"falam", "f >a l anw"},
+      {"jardim", "Z a r2 dZ >in"},
+      {"museu", "m u z >e w"},
+      {"rua", "R >u @"},
+      {"pegue", "p >e g I"},
+      {"aquilo", "a k >i l U"},
+      {"comprei", "k on p r >e y"},
+      {"fui", "f >u y"},
+      {"urubu", "u r u b >u"},
+      {"café", "k a f >E"},
+      {"casas", "k >a z @ s2"},
+      {"chave", "S >a v I"},
+      {"carro", "k >a R U"},
+      {"rato", "R >a t U"},
+      {"porta", "p >O r2 t @"},
+      {"mar", "m >a r2"},
+      {"mas", "m >a s2"},
+      {"gente", "Z >en tS I"},
+      {"tia", "tS >i @"},
+      {"dia", "dZ >i @"},
+      {"leite", "l >e y tS I"},
+      {"ponte", "p >on tS I"},
+      {"cantar", "k an t >a r2"},
+      {"homem", ">O m enj"},
+      {"nação", "n a s >anw"},
+      {"mãe", "m >anj"},
+      {"lhe", "L >I"},
+      {"ninho", "n >i J U"},
+      {"exemplo", "e z >en p l U"},
+      {"táxi", "t >a k s i"},
+      {"de", "dZ I"},
+      {"não", "n anw"},
+      {"hoje", ">o Z I"},
+      {"quatro", "k w >a t r U"},
+      {"guerra", "g >E R @"},
+      {"água", ">a g w @"},
+      {"cinquenta", "s in k w >en t @"},
+      {"sol", "s >O w"},
+      {"filho", "f >i L U"},
+      {"mesmo", "m >e z m U"},
+      {"caixa", "k >a y S @"},
+      {"exato", "e z >a t U"},
+      {"próximo", "p r >O s i m U"},
+      {"sexo", "s >E k s U"},
+      {"cidade", "s i d >a dZ I"},
+      {"muito", "m >un y t U"},
+      {"ainda", "a >in d @"},
+      {"meio", "m >e y U"},
+      {"praia", "p r >a y @"},
+      {"ideia", "i d >E y @"},
+      {"boia", "b >O y @"},
+      {"história", "i s2 t >O r y @"},
+      {"número", "n >u m e r U"},
+      {"vídeo", "v >i dZ y U"},
+      {"família", "f a m >i l i @"},
+      {"rio", "R >i w"},
+      {"ao", "a w"},
+      {"adjetivo", "a dZ i Z e tS >i v U"},
+      {"homens", ">O m enj s2"},
+      {"órgãos", ">O r2 g anw s2"},
+      {"olhos", ">O L U s2"},
+      {"nova", "n >O v @"},
+      {"novo", "n >o v U"},
+      {"você", "v o s >e"},
+      {"também", "t an b >enj"},
+      {"cama", "k >an m @"},
+      {"banho", "b >an J U"},
+      {"luz", "l >u s2"},
+      {"nascer", "n a s >e r2"},
+      {"exceção", "e s e s >anw"},
+      {"atuais", "a t u >a y s2"},
+      {"constituinte", "k on s2 tS i t u >in tS I"},
+      {"alantoideo", "a l an t >O y dZ y U"},
+      {"reais", "R e >a y s2"},
+      {"vi o mar", "v i u m >a r2"},
+  };
+  for (const Expected& e : table) EXPECT_EQ(Read(e.word), e.phones) << e.word;
+}
+
+TEST_F(EngineData, AFinalROrSLinksToTheVowelOfTheNextWord) {
+  EXPECT_EQ(Read("mar azul"), "m >a r a z >u w");
+  EXPECT_EQ(Read("mar bonito"), "m >a r2 b o n >i t U");
+  EXPECT_EQ(Read("mas agora"), "m >a z a g >O r @");
+  // A word that begins with its stressed vowel takes no linking.
+  EXPECT_EQ(Read("mas antes"), "m >a s2 >an tS I s2");
+  EXPECT_EQ(Read("mar, azul"), "m >a r2 a z >u w");
+}
+
+TEST_F(EngineData, EveryRuleLineIsOneRuleEndedByItsBar) {
+  std::ifstream in(DataFile(".nrl"), std::ios::binary);
+  std::set<std::string> seen;
+  size_t rules = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    // A "|" before the centre is a context class; the output ends at the
+    // first one after the "=".
+    const size_t open = line.find('('), close = line.find(')'), equals = line.find('='),
+                 bar = line.find('|', equals);
+    const std::string shown = Cp1252ToUtf8(line);
+    ASSERT_TRUE(open < close && close < equals && bar != std::string::npos) << shown;
+    // What follows the bar is a note, never a second rule run into the first.
+    EXPECT_EQ(line.find(")=", bar), std::string::npos) << shown;
+    // The same contexts twice: the second could never apply.
+    EXPECT_TRUE(seen.insert(line.substr(0, equals)).second) << shown;
+    ++rules;
+  }
+  EXPECT_EQ(rules, voice_->pronunciation.rules().size());
+}
+
+TEST_F(EngineData, EveryPhonemeTheRulesWriteIsInTheVoice) {
+  std::set<std::string> known;
+  for (const auto& phone : voicebuild::PhoneSet()) known.insert(phone.name);
+  const tts::RuleTable& rules = voice_->pronunciation.rules();
+  size_t outputs = 0;
+  for (int c = 32; c < 256; ++c) {
+    for (const tts::Rule& rule : rules.RulesFor(static_cast<char>(c))) {
+      const std::string where = Cp1252ToUtf8(rule.left + "(" + rule.centre + ")" + rule.right);
+      // Only the first characters of an output are written; none may be lost.
+      EXPECT_LE(rule.output.size(), tts::RuleTable::kUsedOutput) << where;
+      std::stringstream phones(rule.output);
+      for (std::string phone; std::getline(phones, phone, '&');) {
+        if (!phone.empty() && phone[0] == kUnstressedMark) phone.erase(0, 1);
+        EXPECT_EQ(known.count(phone), 1u) << where << " writes \"" << Cp1252ToUtf8(phone) << '"';
+        ++outputs;
+      }
+    }
+  }
+  EXPECT_GT(outputs, 300u);
+}
+
+TEST_F(EngineData, EveryPhonemeHasADurationOrTheNasalDiphthongsDefault) {
+  std::set<std::string> timed;
+  for (const auto& d : voice_->prosody.durations()) timed.insert(d.phoneme);
+  for (const auto& phone : voicebuild::PhoneSet()) {
+    if (phone.name == "_") continue;  // a pause line carries its own length
+    if (phone.name.size() > 2) {
+      // The table keeps names of two characters; these take 100 ms.
+      EXPECT_EQ(tts::PhonemeDuration(phone.name, voice_->prosody), 100) << phone.name;
+    } else {
+      EXPECT_EQ(timed.count(phone.name), 1u) << phone.name;
+    }
+  }
+  for (const char* pause : {"_,", "_.", "_?", "_!", "_:", "_;", "__"}) {
+    EXPECT_EQ(timed.count(pause), 1u) << pause;
+  }
+}
+
+// The symbol of a pho line ("k 85 50 110" gives "k"); empty for comments
+// and word ends.
+std::string SymbolOf(const std::string& line) {
+  if (line.empty() || line[0] == ';') return {};
+  return line.substr(0, line.find(' '));
+}
+
+// The diphones of portug.dfn as the synthesizer knows them, "first-second"
+// with their case: the join filler's look-up ignores case, the voice does not.
+std::set<std::string> VoiceDiphones() {
+  std::set<std::string> names;
+  std::ifstream in(DataFile(".dfn"), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string first, second;
+    if (fields >> first >> second && first[0] != ';' && first[0] != '!' && first[0] != '*') {
+      names.insert(first + "-" + second);
+    }
+  }
+  return names;
+}
+
+TEST_F(EngineData, EveryJoinOfAWordListIsInTheVoiceOrBridged) {
+  const std::set<std::string> diphones = VoiceDiphones();
+  ASSERT_GT(diphones.size(), 1900u);
+  std::ifstream dic("/usr/share/hunspell/pt_BR.dic", std::ios::binary);
+  if (!dic) GTEST_SKIP() << "the hunspell-pt-br word list is not installed";
+  // Every 40th word, forty words to a text, so joins across words count too.
+  std::vector<std::string> texts(1);
+  size_t words = 0;
+  std::string line;
+  for (size_t n = 0; std::getline(dic, line); ++n) {
+    if (n == 0 || n % 40 != 0) continue;
+    const std::string word = Utf8ToCp1252(line.substr(0, line.find('/')));
+    if (texts.back().size() > 400) texts.emplace_back();
+    texts.back() += word + " ";
+    ++words;
+  }
+  EXPECT_GT(words, 7000u);
+  // Each phoneme and the one before it, fillers included, must be a unit of
+  // the voice.
+  size_t joins = 0, missing = 0;
+  std::string examples;
+  for (const std::string& text : texts) {
+    std::string previous = "_";
+    for (const std::string& pho : voice_->PhoLines(text)) {
+      const std::string symbol = SymbolOf(pho);
+      if (symbol.empty()) continue;
+      ++joins;
+      if (diphones.count(previous + "-" + symbol) == 0 && ++missing <= 10) {
+        examples += " " + previous + "-" + symbol;
+      }
+      previous = symbol;
+    }
+  }
+  EXPECT_GT(joins, 50000u);
+  EXPECT_EQ(missing, 0u) << "joins the voice lacks:" << examples;
+}
+
+TEST_F(EngineData, TheStressLengthensTheStressedSyllableOnly) {
+  // casa: k, the stressed a at 145 %, then z and a at their own length.
+  const tts::PhoLineList lines = voice_->PhoLines("casa");
+  std::vector<std::string> phones;
+  for (const std::string& l : lines) {
+    if (!SymbolOf(l).empty() && SymbolOf(l) != "_") phones.push_back(l);
+  }
+  const auto base = [&](const char* p) { return tts::PhonemeDuration(p, voice_->prosody); };
+  ASSERT_EQ(phones.size(), 4u);
+  EXPECT_EQ(phones[0].substr(0, phones[0].find(' ', 2)), "k " + std::to_string(base("k")));
+  EXPECT_EQ(phones[1].substr(0, phones[1].find(' ', 2)),
+            "a " + std::to_string(base("a") * 145 / 100));
+  EXPECT_EQ(phones[2], "z " + std::to_string(base("z")));
+  EXPECT_EQ(phones[3].substr(0, phones[3].find(' ', 2)), "@ " + std::to_string(base("@")));
+}
+
+std::vector<std::string> Codes(const tts::CodedTokenList& items) {
+  std::vector<std::string> codes;
+  for (const std::string& item : items) codes.push_back(Cp1252ToUtf8(item));
+  return codes;
+}
+
+using Items = std::vector<std::string>;
+
+TEST_F(EngineData, AStatementFallsOnItsLastStress) {
+  EXPECT_EQ(Codes(voice_->Intonation("O menino come bolo.")),
+            (Items{"055|", "544|O", "464|menino", "464|come", "632|bolo", "055|.", "055|"}));
+}
+
+TEST_F(EngineData, AQuestionRisesOnItsLastStress) {
+  EXPECT_EQ(Codes(voice_->Intonation(Utf8ToCp1252("Você vem amanhã?"))),
+            (Items{"055|", "565|Você", "564|vem", "485|amanhã", "055|?", "055|"}));
+  EXPECT_EQ(Codes(voice_->Intonation("Quem vem?")),
+            (Items{"055|", "575|Quem", "585|vem", "055|?", "055|"}));
+}
+
+TEST_F(EngineData, AnExclamationRisesHighAndFalls) {
+  EXPECT_EQ(Codes(voice_->Intonation("Que beleza!")),
+            (Items{"055|", "544|Que", "492|beleza", "055|!", "055|"}));
+}
+
+TEST_F(EngineData, TheItemsOfAListRiseBeforeTheLastFalls) {
+  EXPECT_EQ(Codes(voice_->Intonation(Utf8ToCp1252("Comprei maçãs, peras e uvas."))),
+            (Items{"055|", "565|Comprei", "567|maçãs", "055|,", "566|peras", "644|e", "632|uvas",
+                   "055|.", "055|"}));
+}
+
+// The pitch target of the stressed vowel of the last word, in hertz.
+int LastStressPitch(const tts::PhoLineList& lines) {
+  int pitch = 0;
+  for (const std::string& l : lines) {
+    std::istringstream fields(l);
+    std::string symbol;
+    int duration = 0, position = 0, hertz = 0;
+    if (fields >> symbol >> duration >> position >> hertz && position == 80) pitch = hertz;
+  }
+  return pitch;
+}
+
+TEST_F(EngineData, QuestionsEndHighAndStatementsLowAroundTheVoicesPitch) {
+  const int statement = LastStressPitch(voice_->PhoLines("Ele vem amanhã."));
+  const int question = LastStressPitch(voice_->PhoLines(Utf8ToCp1252("Ele vem amanhã?")));
+  const int exclamation = LastStressPitch(voice_->PhoLines(Utf8ToCp1252("Ele vem amanhã!")));
+  EXPECT_LT(statement, 110);
+  EXPECT_GT(question, 130);
+  EXPECT_GT(exclamation, question);
+  // Pauses and boundaries set no pitch target of their own.
+  for (const std::string& l : voice_->PhoLines("Sim. Não.")) {
+    if (SymbolOf(l) == "_") {
+      EXPECT_EQ(l.find(' ', 2), std::string::npos) << l;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zb::engine_data
