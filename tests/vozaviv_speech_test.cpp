@@ -135,5 +135,73 @@ TEST_F(VozavivSpeaks, NoProphecyOnlyTheTitleIsSpokenAndCopied) {
   EXPECT_EQ(Log("run.wav"), expected);
 }
 
+// The shipped settings as they stand choose the program's own engine
+// (SAPI=S, TIPOSAPI=3): its sound is 16-bit at 16000 samples a second.
+class VozavivEngines : public VozavivSpeaks {
+ protected:
+  void Choose(const std::string& tiposapi) {
+    std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
+    SetKey(ini, "SAPI", "S");
+    SetKey(ini, "TIPOSAPI", tiposapi);
+    dir_.Write("win/ZELBAR.INI", ini);
+    // The registry that names the engine's voice database lives beside it.
+    dir_.Write("win/registry.txt", ReadBytes(BuildDir() + "/data/windows/registry.txt"));
+  }
+  static void SetKey(std::string& ini, const std::string& key, const std::string& value) {
+    const size_t at = ini.find("\n" + key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t start = at + key.size() + 2;
+    ini.replace(start, ini.find_first_of("\r\n", start) - start, value);
+  }
+  // Blocks of the engine's format; the end tone stays the built-in 8-bit one.
+  static size_t EngineBlocks(const std::vector<std::string>& log, const std::string& format) {
+    size_t n = 0;
+    for (const std::string& line : log) n += line.rfind(format, 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(VozavivEngines, TheProgramsOwnEngineSpeaksTheTitleAndBothProphecies) {
+  Choose("3");
+  const ProgramResult run = RunProgram("vozaviv", {"2"}, Env("run.wav"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> heard = Log("run.wav");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), kEndToneBlock);
+  // Everything before the end tone is the engine's sound.
+  EXPECT_EQ(EngineBlocks(heard, "16000 16 1 "), heard.size() - 1);
+  // Three texts, each at least a block long.
+  EXPECT_GE(heard.size(), 4u);
+  EXPECT_EQ(ClipboardParts().size(), 3u);
+
+  // A key stops it: fewer blocks, the line is read, the end tone comes.
+  std::map<std::string, std::string> env = Env("cut.wav");
+  env["ZELBAR_KEYS"] = "3000:x,60000:Enter";
+  const ProgramResult cut = RunProgram("vozaviv", {"2"}, env);
+  ASSERT_EQ(cut.exit_code, 0) << cut.err;
+  const std::vector<std::string> cut_heard = Log("cut.wav");
+  EXPECT_LT(cut_heard.size(), heard.size());
+  EXPECT_EQ(cut_heard.back(), kEndToneBlock);
+  EXPECT_EQ(cut.out.substr(cut.out.size() - 2), "x\n");
+}
+
+TEST_F(VozavivEngines, AnEspeakVoiceSpeaksThroughItsOwnStream) {
+  Choose("5");
+  const ProgramResult run = RunProgram("vozaviv", {"2"}, Env("run.wav"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> heard = Log("run.wav");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), kEndToneBlock);
+  // Everything before the end tone is the voice's own stream, logged with
+  // its name.
+  size_t stream_lines = 0;
+  for (const std::string& line : heard) {
+    stream_lines += line.size() > 10 && line.substr(line.size() - 10) == " espeak-ng";
+  }
+  EXPECT_EQ(stream_lines, heard.size() - 1);
+  EXPECT_GE(stream_lines, 3u);
+  EXPECT_EQ(ClipboardParts().size(), 3u);
+}
+
 }  // namespace
 }  // namespace zb::testing
