@@ -17,7 +17,9 @@ if [ "${ZELBAR_SANITIZERS:-1}" != "0" ]; then
   cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 \
     -DZELBAR_SANITIZE=ON -DZELBAR_BENCH=OFF >/dev/null
   cmake --build "$asan" -j "$jobs" -- --no-print-directory
-  # Leaks are not checked: buffers the program keeps until it ends are by design.
-  (cd "$asan" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
+  # Leaks are not checked: buffers the program keeps until it ends are by
+  # design. strstr is not intercepted: its checks make libspeechd's parsing of
+  # the long list of system voices quadratic (minutes instead of a second).
+  (cd "$asan" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:intercept_strstr=0 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
 fi
