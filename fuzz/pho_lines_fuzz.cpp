@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   flush_MBR();
   short buffer[4096];
   for (int total = 0; total < 30 * 16000;) {
-    const int n = (data[0] & 2) ? readtype_MBR(buffer, 4096, (data[0] >> 2) & 3)
-                                : read_MBR(buffer, 4096);
+    const int n =
+        (data[0] & 2) ? readtype_MBR(buffer, 4096, (data[0] >> 2) & 3) : read_MBR(buffer, 4096);
     if (n <= 0) break;
     total += n;
   }

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string value = OneLine(in.ConsumeRandomLengthString(300));
   const std::string rest = in.ConsumeRemainingBytesAsString();
   zb::SetStartDirectory(start);
-  zb::fuzz::WriteScratch("ZELBAR.INI",
-                         "[ZELBAR]\nPGMZELBAR=" + program + "\n[FUZZ]\nVALOR=" + value + "\n" + rest);
+  zb::fuzz::WriteScratch(
+      "ZELBAR.INI", "[ZELBAR]\nPGMZELBAR=" + program + "\n[FUZZ]\nVALOR=" + value + "\n" + rest);
   const std::string read = zb::ReadSetting("FUZZ", "VALOR");
   // Each "@" of a value of at most 254 bytes grows by a folder of at most 254.
   if (read.size() > 254 * 255) std::abort();

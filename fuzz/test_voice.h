@@ -48,9 +48,9 @@ inline std::filesystem::path TestVoiceFile(const std::string& extension) {
     write(".abr", kTestAbbreviations);
     write(".pro", kTestProsody);
     std::string diphones = "; diphones of the test voice\n";
-    const char* phonemes[] = {"_", "a", "e", "E", "i", "o", "O", "u", "w", "j", "b", "d", "f",
-                              "g", "k", "l", "L", "m", "n", "J", "p", "r", "r2", "R", "s",
-                              "s2", "S", "t", "v", "z", "Z"};
+    const char* phonemes[] = {"_",  "a", "e", "E",  "i", "o", "O", "u", "w", "j", "b",
+                              "d",  "f", "g", "k",  "l", "L", "m", "n", "J", "p", "r",
+                              "r2", "R", "s", "s2", "S", "t", "v", "z", "Z"};
     for (const char* first : phonemes) {
       for (const char* second : phonemes) {
         // Some pairs are left out, so that fillers are needed.

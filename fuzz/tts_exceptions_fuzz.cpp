@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   int looked_up = 0;
   for (size_t i = 0; i <= text.size() && looked_up < 200; ++i) {
-    if (i < text.size() && text[i] != '\n' && text[i] != '\r' && text[i] != '=' &&
-        text[i] != '|') {
+    if (i < text.size() && text[i] != '\n' && text[i] != '\r' && text[i] != '=' && text[i] != '|') {
       continue;
     }
     std::string word = Cp1252Upper(text.substr(start, i - start));

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // written out) is dropped.
   zb::testing::FakeConsoleReset();
   zb::WavPlayerInitialise();
-  if (!zb::platform::SelectAudioBackend("record:" + (zb::fuzz::ScratchFolder() / "out.wav").string()))
+  if (!zb::platform::SelectAudioBackend("record:" +
+                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
     std::abort();
   const uint8_t flags = size > 0 ? data[size - 1] : 0;
   zb::SetRapidinho(flags & 1);

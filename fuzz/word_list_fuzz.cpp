@@ -31,14 +31,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const kWords[] = {"zero", "um",  "dois",       "tres", "e",
+  static const char* const kWords[] = {"zero", "um",  "dois",      "tres",     "e",
                                        "mil",  "cem", "dezessete", "milh\xE3o"};
   FuzzedDataProvider in(data, size);
   // What the stand-in console kept of the last input (device messages
   // written out) is dropped.
   zb::testing::FakeConsoleReset();
   zb::WavPlayerInitialise();
-  if (!zb::platform::SelectAudioBackend("record:" + (zb::fuzz::ScratchFolder() / "out.wav").string()))
+  if (!zb::platform::SelectAudioBackend("record:" +
+                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
     std::abort();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(Letters(), ec)) {
