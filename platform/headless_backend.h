@@ -21,6 +21,10 @@ void ReadKeysFromStandardInput(bool on);
 // Whether the console's text goes to standard output (on at start).
 void MirrorToStandardOutput(bool on);
 
+// Fault injection: while on, no font can be made (as when a face's file
+// cannot be read); Font::Create answers nothing.
+void RefuseFonts(bool on);
+
 // How many times the default beep sounded.
 int BeepCount();
 

@@ -54,7 +54,7 @@ fi
 seeds() {
   local d=$data/qelmar
   case $1 in
-    profile_fuzz | setting_fuzz) echo "$data/windows/ZELBAR.INI"; echo voices/windows/ZELBAR.INI ;;
+    profile_fuzz | setting_fuzz | console_settings_fuzz) echo "$data/windows/ZELBAR.INI"; echo voices/windows/ZELBAR.INI ;;
     registry_fuzz) ls fuzz/seeds/registry/* ;;
     wav_header_fuzz | wav_file_fuzz) ls "$d"/som/letras/*.wav | head -40 ;;
     word_list_fuzz) ls "$d"/som/letras/_*[a-z]*.wav 2>/dev/null | head -20; ls fuzz/seeds/text/* ;;
