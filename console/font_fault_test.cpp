@@ -38,5 +38,24 @@ TEST_F(FontFaultTest, TheSystemFontServesWhenTheFontCannotBeMade) {
   EXPECT_EQ(platform::ReadClipboardText(), "ASSIM FALOU O VOZAVIV\r\n\r\n");
 }
 
+// The smallest settings that ended vozaviv with bad_alloc: a cell height
+// of 99999 pixels with its width matched to it asked for a window of
+// gigapixels.
+TEST_F(FontFaultTest, AFontTooLargeToBeMadeGivesTheSystemFontInAWindowThatFitsTheScreen) {
+  Reopen("[VIDEO]\nALTURALETRA=99999\nLARGURALETRA=-7\n");
+  EXPECT_EQ(CellWidth(), 8);
+  EXPECT_EQ(LineHeight(), 16);
+  const platform::Size client = platform::ClientSize(ConsoleWindow());
+  EXPECT_EQ(client.width, 80 * 8);
+  EXPECT_EQ(client.height, 25 * 16);
+  ConsoleWrite("ASSIM FALOU O VOZAVIV");
+  EXPECT_EQ(Row(0), "ASSIM FALOU O VOZAVIV");
+  // Large but possible: kept, and the window stays within the screen.
+  Reopen("[VIDEO]\nALTURALETRA=1000\nLARGURALETRA=-7\n");
+  EXPECT_EQ(LineHeight(), 1000);
+  EXPECT_LE(platform::ClientSize(ConsoleWindow()).width, 1280);
+  EXPECT_LE(platform::ClientSize(ConsoleWindow()).height, 800);
+}
+
 }  // namespace
 }  // namespace zb
