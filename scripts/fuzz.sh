@@ -68,6 +68,7 @@ seeds() {
     diphone_list_fuzz) echo "$d/zuvratts/portug.dfn" ;;
     pho_lines_fuzz) ls fuzz/seeds/pho_lines/* ;;
     console_keys_fuzz) ls fuzz/seeds/keys/* ;;
+    rename_fuzz) ls fuzz/seeds/rename/* ;;
   esac
   for f in "$root"/voices/*/"${1%_fuzz}".* ; do [ -f "$f" ] && echo "$f"; done
   return 0
