@@ -13,6 +13,19 @@
 namespace zb::platform {
 namespace fs = std::filesystem;
 
+namespace {
+
+std::function<void(const fs::path&)>& FileOpenedHook() {
+  static std::function<void(const fs::path&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetFileOpenedHook(std::function<void(const fs::path&)> hook) {
+  FileOpenedHook() = std::move(hook);
+}
+
 std::optional<InputFile> InputFile::Open(std::string_view path) {
   const auto resolved = ResolvePath(path);
   if (!resolved) return std::nullopt;
@@ -23,6 +36,7 @@ std::optional<InputFile> InputFile::Open(std::string_view path) {
     ::close(fd);
     return std::nullopt;
   }
+  if (FileOpenedHook()) FileOpenedHook()(*resolved);
   return InputFile(fd);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,6 +39,11 @@ class InputFile {
 };
 
 bool FileExists(std::string_view path);
+
+// Fault injection for tests: called with the resolved name each time
+// InputFile::Open has opened a file, before anything is read from it, so
+// that a test can remove or shorten the file in between. Empty: no call.
+void SetFileOpenedHook(std::function<void(const std::filesystem::path&)> hook);
 bool FolderExists(std::string_view path);
 // The size in bytes of a regular file; nothing when there is none.
 std::optional<uint64_t> FileSize(std::string_view path);

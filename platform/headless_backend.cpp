@@ -108,6 +108,7 @@ class HeadlessBackend final : public VideoBackend {
   void set_read_stdin(bool on) { read_stdin_ = on && stdin_gives_keys_; }
   void set_mirror(bool on) { mirror_on_ = on; }
   void set_mirror_stream(std::FILE* stream) { mirror_ = TerminalWriter(stream); }
+  void set_refuse_fonts(bool on) { refuse_fonts_ = on; }
   int beeps() const { return beeps_; }
 
   VideoKind kind() const override { return VideoKind::kHeadless; }
@@ -180,6 +181,7 @@ class HeadlessBackend final : public VideoBackend {
   // Any face will do: the metrics follow the request, as a scalable font's
   // would.
   std::optional<int> OpenFont(const FontRequest& request) override {
+    if (refuse_fonts_) return std::nullopt;
     FontMetrics m;
     m.height = request.height > 0 ? request.height : (request.height < 0 ? -request.height : 16);
     m.average_width = request.width > 0 ? request.width : std::max(1, m.height / 2);
@@ -400,6 +402,7 @@ class HeadlessBackend final : public VideoBackend {
   int beeps_ = 0;
   TerminalWriter mirror_;
   bool mirror_on_ = true;
+  bool refuse_fonts_ = false;
   std::deque<ScriptItem> items_;
   bool right_button_down_ = false;
   bool stdin_gives_keys_ = false;
@@ -436,6 +439,11 @@ void MirrorToStandardOutput(bool on) {
 void MirrorToStandardError() {
   g_mirror_stream = stderr;
   if (g_headless) g_headless->set_mirror_stream(stderr);
+}
+
+void RefuseFonts(bool on) {
+  StartVideo(VideoKind::kHeadless);
+  if (g_headless) g_headless->set_refuse_fonts(on);
 }
 
 int BeepCount() {

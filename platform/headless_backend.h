@@ -25,6 +25,10 @@ void MirrorToStandardOutput(bool on);
 // standard output holds only their results.
 void MirrorToStandardError();
 
+// Fault injection: while on, no font can be made (as when a face's file
+// cannot be read); Font::Create answers nothing.
+void RefuseFonts(bool on);
+
 // How many times the default beep sounded.
 int BeepCount();
 

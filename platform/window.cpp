@@ -226,11 +226,17 @@ WindowId CreateTopLevelWindow(std::string_view class_name, std::string_view cp12
   }
   WindowRecord* r = Find(id);
   if (!r) return 0;
+  // A minimum beyond the maximum gives way to it: no window is made larger
+  // than the largest the procedure allows (at most the screen with its
+  // frame), however large its text cells are.
+  limits.min_track.width = std::min(limits.min_track.width, limits.max_track.width);
+  limits.min_track.height = std::min(limits.min_track.height, limits.max_track.height);
   r->limits = limits;
-  outer_size.width = std::clamp(outer_size.width, limits.min_track.width,
-                                std::max(limits.min_track.width, limits.max_track.width));
-  outer_size.height = std::clamp(outer_size.height, limits.min_track.height,
-                                 std::max(limits.min_track.height, limits.max_track.height));
+  const Size low{std::max(0, limits.min_track.width), std::max(0, limits.min_track.height)};
+  outer_size.width =
+      std::clamp(outer_size.width, low.width, std::max(low.width, limits.max_track.width));
+  outer_size.height =
+      std::clamp(outer_size.height, low.height, std::max(low.height, limits.max_track.height));
   const Size client{std::max(0, outer_size.width - 2 * frame.width),
                     std::max(0, outer_size.height - 2 * frame.height - m.caption_height)};
   if (!backend->OpenWindow(id, cp1252_title, client)) {
@@ -385,6 +391,13 @@ int64_t SendMessage(WindowId window, uint32_t id, uint64_t wparam, int64_t lpara
 // ---- Fonts
 
 std::optional<Font> Font::Create(const FontRequest& request) {
+  // A cell larger than this cannot be made (the caller then draws with the
+  // system font): the screen could not show it, and 80 x 25 such cells
+  // would overflow the window's pixel sizes.
+  if (request.height > kLargestFontPixels || request.height < -kLargestFontPixels ||
+      request.width > kLargestFontPixels) {
+    return std::nullopt;
+  }
   const std::optional<int> id = Backend()->OpenFont(request);
   if (!id) return std::nullopt;
   return Font(*id);

@@ -187,10 +187,14 @@ struct FontMetrics {
   int overhang = 0;
 };
 
+// The largest cell height or width in pixels a font can be made with.
+inline constexpr int kLargestFontPixels = 1024;
+
 // A font made by the window system; deleted with the object.
 class Font {
  public:
-  // Nothing when the platform cannot make any font for the request.
+  // Nothing when the platform cannot make any font for the request (a
+  // height or width beyond kLargestFontPixels among the reasons).
   static std::optional<Font> Create(const FontRequest& request);
   Font(Font&& other) noexcept;
   Font& operator=(Font&& other) noexcept;

@@ -82,6 +82,34 @@ TEST_F(WindowTest, CreationAsksForTheSizeLimitsFirstAndKeepsToThem) {
   EXPECT_FALSE(IsWindow(w));
 }
 
+// Found by the garbled-settings fault test of vozaviv: a font 99999 pixels
+// high asked for a window of gigapixels (the run died of bad_alloc), and one
+// of 2^31 pixels would overflow the console's window sizes.
+TEST_F(WindowTest, AMinimumSizeBeyondTheMaximumGivesWayToIt) {
+  RegisterWindowClass(WindowClass{"Huge",
+                                  [](const Message& m, SizeLimits* limits) -> int64_t {
+                                    if (m.id == kGetMinMaxInfoMessage && limits) {
+                                      limits->min_track = Size{4000000, 2500000};
+                                      limits->max_track = Size{600, 400};
+                                    }
+                                    return DefaultWindowProcedure(m, limits);
+                                  },
+                                  0});
+  const WindowId w = CreateTopLevelWindow("Huge", "x", Size{4000000, 2500000});
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(WindowRect(w), (Rect{0, 0, 600, 400}));
+  DestroyWindow(w);
+}
+
+TEST_F(WindowTest, FontsLargerThanTheLimitCannotBeMade) {
+  EXPECT_TRUE(Font::Create(FontRequest{"", kLargestFontPixels, kLargestFontPixels, 0}));
+  EXPECT_TRUE(Font::Create(FontRequest{"", -kLargestFontPixels, 0, 0}));
+  EXPECT_FALSE(Font::Create(FontRequest{"", kLargestFontPixels + 1, 0, 0}));
+  EXPECT_FALSE(Font::Create(FontRequest{"", -kLargestFontPixels - 1, 0, 0}));
+  EXPECT_FALSE(Font::Create(FontRequest{"", 28, kLargestFontPixels + 1, 0}));
+  EXPECT_FALSE(Font::Create(FontRequest{"", 2147483647, 0, 0}));
+}
+
 TEST_F(WindowTest, UpdateServesThePaintRequestAtOnceAndOnce) {
   InvalidateRect(window_, Rect{10, 20, 30, 40}, false);
   InvalidateRect(window_, Rect{50, 5, 60, 25}, false);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
 #include "sound/wav_header.h"
@@ -160,6 +162,29 @@ TEST_F(RecordedVoice, OddRecordingsNeverOverrunTheBuffer) {
   Recording("letras/_tres.wav", 10, 't');
   PlayWordList("um dois tres um");
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{30000, 256}));
+}
+
+TEST_F(RecordedVoice, RecordingsThatVanishOrShrinkOnceOpenedLeaveTheOthersWhole) {
+  Recording("letras/_mil.wav", 300, 'm');
+  Recording("letras/_e.wav", 400, 'e');
+  Recording("letras/_cem.wav", 500, 'c');
+  // "mil" is removed once opened (what was opened still reads whole), "e"
+  // shrinks under its header, "cem" to half its samples.
+  platform::SetFileOpenedHook([](const std::filesystem::path& opened) {
+    const std::string name = opened.filename().string();
+    if (name == "_mil.wav") std::filesystem::remove(opened);
+    if (name == "_e.wav") std::filesystem::resize_file(opened, 20);
+    if (name == "_cem.wav") std::filesystem::resize_file(opened, 44 + 250);
+  });
+  PlayWordList("mil e cem");
+  platform::SetFileOpenedHook({});
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{300 + 250}));
+  const std::string heard = Recorded();
+  EXPECT_EQ(heard.substr(0, 300), std::string(300, 'm'));
+  EXPECT_EQ(heard.substr(300, 249), std::string(249, 'c'));
+  // Removed for good now: the next list goes on without it.
+  PlayWordList("mil cem");
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{300 + 250, 256}));
 }
 
 TEST_F(RecordedVoice, WithoutRecordingsANumberIsSilent) {

@@ -1,0 +1,80 @@
+// The synthesizer's rename and clone lists ("old new" pairs) on any text,
+// applied to a small database by init_rename_MBR; the names the lists give
+// are then spoken.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "phosynth/database.h"
+#include "phosynth/phosynth.h"
+
+namespace {
+
+std::string SmallDatabase() {
+  zb::phosynth::VoiceDatabase db;
+  db.info = "rename voice";
+  db.period = 80;
+  db.phonemes = {"_", "a", "i", "s"};
+  for (uint16_t l = 0; l < 4; ++l) {
+    for (uint16_t r = 0; r < 4; ++r) {
+      zb::phosynth::Diphone d;
+      d.left = l;
+      d.right = r;
+      d.offset = static_cast<uint32_t>(db.samples.size());
+      d.size = 320;
+      d.start = 80;
+      d.fixedFrom = 120;
+      d.boundary = 160;
+      d.end = 240;
+      d.firstMark = static_cast<uint32_t>(db.marks.size());
+      for (float m = 40; m < 320; m += 80) db.marks.push_back(m);
+      d.markCount = static_cast<uint32_t>(db.marks.size()) - d.firstMark;
+      for (int i = 0; i < 320; ++i) {
+        db.samples.push_back(static_cast<int16_t>(6000 * std::sin(i * 2 * M_PI / 80)));
+      }
+      db.diphones.push_back(d);
+    }
+  }
+  const auto file = zb::fuzz::ScratchFolder() / "rename.db";
+  zb::phosynth::SaveDatabase(file, db);
+  return file.string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string database = SmallDatabase();
+  FuzzedDataProvider in(data, size);
+  const std::string renames = in.ConsumeRandomLengthString(200);
+  const std::string clones = in.ConsumeRemainingBytesAsString();
+  if (init_rename_MBR(database.c_str(), renames.c_str(), clones.c_str()) != 0) return 0;
+  // Every word of the lists as a phoneme, next to a pause and to "a".
+  std::string lines = "_ 10\n";
+  std::string word;
+  for (const char c : renames + " " + clones) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0') {
+      if (!word.empty() && lines.size() < 4000) lines += word + " 30 50 120\na 20\n";
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  lines += "_ 10\n";
+  setNoError_MBR(1);
+  write_MBR(lines.c_str());
+  flush_MBR();
+  short buffer[4096];
+  for (int total = 0; total < 1 << 20;) {
+    const int n = read_MBR(buffer, 4096);
+    if (n <= 0) break;
+    total += n;
+  }
+  char info[512];
+  getDatabaseInfo_MBR(info, sizeof info, 1);
+  close_MBR();
+  return 0;
+}

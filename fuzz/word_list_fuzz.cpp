@@ -1,0 +1,58 @@
+// PlayWordList on any words, with number-word recordings of any contents in
+// the letter folder, through the record device on the virtual clock.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/clock.h"
+#include "platform/wave_out.h"
+#include "sound/testing/fake_console.h"
+#include "sound/wav_player.h"
+#include "speech/recorded_voice.h"
+
+namespace {
+
+const std::filesystem::path& Letters() {
+  static const std::filesystem::path folder = zb::fuzz::ScratchFolder() / "letras";
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zb::platform::UseVirtualClock();
+  zb::testing::FakeConsoleReset();
+  zb::WavPlayerInitialise();
+  std::filesystem::create_directories(Letters());
+  zb::SetLetterFolder(zb::fuzz::WindowsPath(Letters()));
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const char* const kWords[] = {"zero", "um",  "dois",      "tres",     "e",
+                                       "mil",  "cem", "dezessete", "milh\xE3o"};
+  FuzzedDataProvider in(data, size);
+  // What the stand-in console kept of the last input (device messages
+  // written out) is dropped.
+  zb::testing::FakeConsoleReset();
+  zb::WavPlayerInitialise();
+  if (!zb::platform::SelectAudioBackend("record:" +
+                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
+    std::abort();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Letters(), ec)) {
+    std::filesystem::remove(entry.path(), ec);
+  }
+  const int recordings = in.ConsumeIntegralInRange<int>(0, 4);
+  for (int i = 0; i < recordings; ++i) {
+    const char* word = kWords[in.ConsumeIntegralInRange<size_t>(0, std::size(kWords) - 1)];
+    const std::string contents = in.ConsumeRandomLengthString(70000);
+    std::ofstream(Letters() / zb::NumberWordFileName(word), std::ios::binary) << contents;
+  }
+  zb::PlayWordList(in.ConsumeRemainingBytesAsString());
+  while (zb::WavePlaying()) zb::WaitForWindowMessage();
+  zb::StopWave();
+  return 0;
+}

@@ -1,0 +1,165 @@
+// Whole-program runs of vozaviv and zelbar when the platform fails them: no
+// display, no sound device, data and settings folders that cannot be
+// entered, a settings file cut short, a clipboard or picture file that
+// cannot be written. Every run that reaches its end still shows its whole
+// text and leaves it on the clipboard (ZELBAR_CLIPBOARD on the headless
+// backend), exactly as an undisturbed run at the same time of day does.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "tests/program_runner.h"
+#include "tests/temp_folder.h"
+
+namespace zb::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The undisturbed run the others are held against.
+    reference_ = RunProgram("vozaviv", {"3"}, Env());
+    ASSERT_EQ(reference_.exit_code, 0) << reference_.err;
+    const std::optional<std::string> clip = Clipboard();
+    ASSERT_TRUE(clip);
+    ASSERT_TRUE(clip->starts_with("ASSIM FALOU O VOZAVIV\r\n\r\n")) << *clip;
+    reference_clipboard_ = *clip;
+    fs::remove(ClipboardFile());
+  }
+
+  fs::path ClipboardFile() const { return dir_ / "clipboard.txt"; }
+
+  // The same time of day gives the same prophecies; the settings of the
+  // test's own Windows folder (none) unless env says otherwise.
+  std::map<std::string, std::string> Env(std::map<std::string, std::string> extra = {}) const {
+    std::map<std::string, std::string> env = {{"ZELBAR_TIME", "10:30:15.250"},
+                                              {"ZELBAR_CLIPBOARD", ClipboardFile().string()},
+                                              {"ZELBAR_WINDIR", (dir_ / "windows").string()}};
+    for (auto& [k, v] : extra) env[k] = v;
+    return env;
+  }
+
+  std::optional<std::string> Clipboard() const {
+    std::ifstream in(ClipboardFile(), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // A run that reached its end: exit 0, the whole text shown and on the
+  // clipboard.
+  void ExpectWholeRun(const ProgramResult& r, const std::string& what) {
+    EXPECT_EQ(r.exit_code, 0) << what << ": " << r.err;
+    EXPECT_EQ(r.out, reference_.out) << what;
+    EXPECT_EQ(Clipboard(), reference_clipboard_) << what;
+    fs::remove(ClipboardFile());
+  }
+
+  TempFolder dir_;
+  ProgramResult reference_;
+  std::string reference_clipboard_;
+};
+
+TEST_F(Faults, WithoutADisplayTheRunIsHeadless) {
+  // A display named but not there: a line says so and the run goes on.
+  const ProgramResult r = RunProgram(
+      "vozaviv", {"3"}, Env({{"ZELBAR_VIDEO", ""}, {"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", ""}}));
+  ExpectWholeRun(r, "unreachable display");
+  EXPECT_NE(r.err.find("no display reachable"), std::string::npos) << r.err;
+
+  // A window demanded without a display is an error before anything is shown.
+  const ProgramResult sdl =
+      RunProgram("vozaviv", {"3"},
+                 Env({{"ZELBAR_VIDEO", "sdl"}, {"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", ""}}));
+  EXPECT_EQ(sdl.exit_code, 2);
+  EXPECT_NE(sdl.err.find("ZELBAR_VIDEO=sdl:"), std::string::npos) << sdl.err;
+  EXPECT_EQ(sdl.out, "");
+  EXPECT_FALSE(Clipboard());
+}
+
+TEST_F(Faults, WithoutASoundDeviceSoundIsOffAndTheRunGoesOn) {
+  for (const char* audio : {"sdl", "record:/nonexistent-folder/out.wav", "loudspeaker"}) {
+    ExpectWholeRun(RunProgram("vozaviv", {"3"},
+                              Env({{"ZELBAR_AUDIO", audio}, {"SDL_AUDIODRIVER", "no-such"}})),
+                   audio);
+  }
+  // Playing a file then says once that sound is off, and the file still
+  // plays to its end on the program clock.
+  const std::string wav = (dir_ / "tone.wav").string();
+  const std::string command = "sox -q -n -r 11025 -b 8 -c 1 " + wav + " synth 0.3 sine 440";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* audio : {"sdl", "record:/nonexistent-folder/out.wav"}) {
+    const ProgramResult r = RunProgram("zelbar", {"play", wav},
+                                       {{"ZELBAR_AUDIO", audio}, {"SDL_AUDIODRIVER", "no-such"}});
+    EXPECT_EQ(r.exit_code, 0) << audio << ": " << r.err;
+    EXPECT_NE(r.err.find("sound is off"), std::string::npos) << audio << ": " << r.err;
+  }
+}
+
+TEST_F(Faults, DataAndSettingsFoldersThatCannotBeEntered) {
+  const fs::path file = dir_.Write("a-file", "not a folder");
+  const fs::path locked = dir_ / "locked";
+  fs::create_directories(locked);
+  std::ofstream(locked / "ZELBAR.INI") << "[VIDEO]\nCORFUNDO=4\n";
+  ::chmod(locked.c_str(), 0);
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"data root is a file", {{"ZELBAR_DATA", file.string()}}},
+      {"data root is missing", {{"ZELBAR_DATA", (dir_ / "missing").string()}}},
+      {"Windows folder is a file", {{"ZELBAR_WINDIR", file.string()}}},
+      {"Windows folder is missing", {{"ZELBAR_WINDIR", (dir_ / "missing").string()}}},
+      // Entered all the same when the tests run with every right.
+      {"Windows folder is locked", {{"ZELBAR_WINDIR", locked.string()}}},
+      {"drive C: is a file", {{"ZELBAR_DRIVE_C", file.string()}}},
+      {"the home has no configuration", {{"HOME", file.string()}, {"XDG_CONFIG_HOME", ""}}},
+  };
+  for (const Case& c : cases) ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env(c.env)), c.what);
+  ::chmod(locked.c_str(), 0755);
+}
+
+TEST_F(Faults, ASettingsFileCutShortOrGarbledIsReadAsFarAsItGoes) {
+  const char* files[] = {
+      "[VIDEO]\nTABCORES=0,1,2",  // cut in a list, no line end
+      "[VIDEO",                   // cut in a section name
+      "[VIDEO]\nALTURALETRA=99999\nLARGURALETRA=-7\nCORFUNDO=300\nCORLETRA=x\n",
+      "[VIDEO]\nFONTE=\xFF\xFE\x01\x02\nTABCORES=,,,,,,,,,,,,,,,,,,,,,,,,\n",
+      "\x00\x01\x02[VIDEO]\r\n\r\n=\r\n[]\r\n=1\r\n",
+  };
+  for (const char* text : files) {
+    dir_.Write("windows/ZELBAR.INI", text);
+    ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env()), text);
+  }
+  // Empty, and then the file gone.
+  dir_.Write("windows/ZELBAR.INI", "");
+  ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env()), "empty");
+  fs::remove(dir_ / "windows" / "ZELBAR.INI");
+  ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env()), "gone");
+}
+
+TEST_F(Faults, AClipboardThatCannotBeWrittenIsSaidAndTheRunEndsNormally) {
+  const ProgramResult r = RunProgram(
+      "vozaviv", {"3"}, Env({{"ZELBAR_CLIPBOARD", (dir_ / "missing" / "clip.txt").string()}}));
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, reference_.out);
+  EXPECT_NE(r.err.find("ZELBAR_CLIPBOARD: cannot write"), std::string::npos) << r.err;
+}
+
+TEST_F(Faults, APictureThatCannotBeWrittenLosesNoText) {
+  ExpectWholeRun(RunProgram("vozaviv", {"3"},
+                            Env({{"ZELBAR_SNAPSHOT", (dir_ / "missing" / "window.png").string()}})),
+                 "snapshot");
+}
+
+}  // namespace
+}  // namespace zb::testing
