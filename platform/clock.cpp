@@ -21,9 +21,9 @@ int64_t ToMs(const TimeOfDay& t) {
 }
 
 // The time of day in ms when the program clock read 0: from the system, or
-// from ZELBAR_TIME. A fixed time does not run on with the real clock, which
-// would make runs differ by the milliseconds start-up took; it only follows
-// a virtual program clock.
+// from ZELBAR_TIME. A fixed time stands still: the prophecies' seed is read
+// after the title has been spoken, which takes real time on one backend and
+// virtual time on the other, and a fixed time must give the same seed on both.
 struct DayClock {
   int64_t at_zero = 0;
   bool fixed = false;
@@ -107,7 +107,7 @@ std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text) {
 
 TimeOfDay UtcTimeOfDay() {
   const DayClock& day = Day();
-  const int64_t elapsed = (day.fixed && !ClockIsVirtual()) ? 0 : ClockMs();
+  const int64_t elapsed = day.fixed ? 0 : ClockMs();
   const int64_t ms = (((day.at_zero + elapsed) % kDayMs) + kDayMs) % kDayMs;
   TimeOfDay t;
   t.millisecond = static_cast<int>(ms % 1000);

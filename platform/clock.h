@@ -24,7 +24,7 @@ bool ClockIsVirtual();
 
 // Switches to the virtual clock, which starts at 0 and moves only by
 // AdvanceVirtualClock (the headless backend switches at start-up, so that
-// runs with a fixed ZELBAR_TIME are repeated to the millisecond).
+// waits take no real time).
 void UseVirtualClock();
 
 // Moves the virtual clock forward to ms; earlier times are ignored.

@@ -25,10 +25,16 @@ class DesktopFaults : public ::testing::Test {
     ASSERT_EQ(x_.Start(), "");
     fs::create_directories(dir_ / "bin");
     fs::create_directories(dir_ / "windows");
+    // The built-in voice at its fastest rate, heard nowhere: a run in the
+    // window speaks in real time, so one prophecy keeps it short.
+    std::ofstream(dir_ / "windows" / "ZELBAR.INI")
+        << "[TRADUTOR]\r\nVELOCIDADE=5\r\nSAPI=N\r\n"
+           "[SINTETIZADOR]\r\nDIFONES5=DIFRAPID\r\nRAPIDINHO5=S\r\n";
     // The text of an undisturbed headless run at the same time of day.
     const ProgramResult reference =
-        RunProgram("vozaviv", {"3"},
+        RunProgram("vozaviv", {"1"},
                    {{"ZELBAR_TIME", kTime},
+                    {"ZELBAR_AUDIO", "null"},
                     {"ZELBAR_CLIPBOARD", (dir_ / "reference.txt").string()},
                     {"ZELBAR_WINDIR", (dir_ / "windows").string()}});
     ASSERT_EQ(reference.exit_code, 0) << reference.err;
@@ -52,11 +58,12 @@ class DesktopFaults : public ::testing::Test {
         {"WAYLAND_DISPLAY", "wayland-zelbar-none"},
         {"ZELBAR_VIDEO", "sdl"},
         {"ZELBAR_TIME", kTime},
+        {"ZELBAR_AUDIO", "null"},
         {"ZELBAR_WINDIR", (dir_ / "windows").string()},
         {"ZELBAR_SNAPSHOT", (dir_ / "window.ppm").string()},
         {"PATH", (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")}};
     for (const auto& [k, v] : extra) env[k] = v;
-    return RunProgram("vozaviv", {"3"}, env);
+    return RunProgram("vozaviv", {"1"}, env);
   }
 
   static constexpr const char* kTime = "10:30:15.250";
@@ -79,7 +86,7 @@ TEST_F(DesktopFaults, HelpersThatRefuseTheClipboardLeaveItToTheWindowSystem) {
 
 TEST_F(DesktopFaults, AFontThatCannotBeMadeGivesTheSystemFontAndLosesNoText) {
   StandIn("xclip", 0);
-  std::ofstream(dir_ / "windows" / "ZELBAR.INI", std::ios::binary)
+  std::ofstream(dir_ / "windows" / "ZELBAR.INI", std::ios::app | std::ios::binary)
       << "[VIDEO]\nFONTE=Lucida Console\nALTURALETRA=99999\nLARGURALETRA=-7\n";
   const ProgramResult r = RunInWindow({{"WAYLAND_DISPLAY", ""}});
   EXPECT_EQ(r.exit_code, 0) << r.err;

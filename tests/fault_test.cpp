@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 class Faults : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The speech settings as shipped, with the built-in voice.
+    WriteSettings("");
     // The undisturbed run the others are held against.
     reference_ = RunProgram("vozaviv", {"3"}, Env());
     ASSERT_EQ(reference_.exit_code, 0) << reference_.err;
@@ -35,6 +37,27 @@ class Faults : public ::testing::Test {
   }
 
   fs::path ClipboardFile() const { return dir_ / "clipboard.txt"; }
+
+  // The shipped settings with the built-in voice chosen, then extra text.
+  void WriteSettings(const std::string& extra) const {
+    std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
+    const size_t key = ini.find("\nSAPI=");
+    if (key != std::string::npos) {
+      ini.replace(key + 6, ini.find_first_of("\r\n", key + 6) - (key + 6), "N");
+    }
+    dir_.Write("windows/ZELBAR.INI", ini + "\r\n" + extra);
+  }
+
+  // The voice cannot start without its settings or its data: the message,
+  // a wait for Enter (none comes) and an end that says it failed, before
+  // anything is shown or copied.
+  void ExpectStartupFailure(const ProgramResult& r, const std::string& what) {
+    EXPECT_NE(r.exit_code, 0) << what;
+    EXPECT_NE(r.out.find("Erro de inicializa\xC3\xA7\xC3\xA3o: "), std::string::npos)
+        << what << ": " << r.out;
+    EXPECT_EQ(r.out.find("ASSIM FALOU"), std::string::npos) << what;
+    EXPECT_FALSE(Clipboard()) << what;
+  }
 
   // The same time of day gives the same prophecies; the settings of the
   // test's own Windows folder (none) unless env says otherwise.
@@ -114,17 +137,24 @@ TEST_F(Faults, DataAndSettingsFoldersThatCannotBeEntered) {
     const char* what;
     std::map<std::string, std::string> env;
   };
+  // Without its settings or its voice's data the program cannot speak.
   const Case cases[] = {
       {"data root is a file", {{"ZELBAR_DATA", file.string()}}},
       {"data root is missing", {{"ZELBAR_DATA", (dir_ / "missing").string()}}},
       {"Windows folder is a file", {{"ZELBAR_WINDIR", file.string()}}},
       {"Windows folder is missing", {{"ZELBAR_WINDIR", (dir_ / "missing").string()}}},
-      // Entered all the same when the tests run with every right.
+      // Entered all the same when the tests run with every right; its
+      // settings name no voice.
       {"Windows folder is locked", {{"ZELBAR_WINDIR", locked.string()}}},
       {"drive C: is a file", {{"ZELBAR_DRIVE_C", file.string()}}},
-      {"the home has no configuration", {{"HOME", file.string()}, {"XDG_CONFIG_HOME", ""}}},
   };
-  for (const Case& c : cases) ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env(c.env)), c.what);
+  for (const Case& c : cases) {
+    ExpectStartupFailure(RunProgram("vozaviv", {"3"}, Env(c.env)), c.what);
+  }
+  // A home without a configuration folder does not matter.
+  ExpectWholeRun(
+      RunProgram("vozaviv", {"3"}, Env({{"HOME", file.string()}, {"XDG_CONFIG_HOME", ""}})),
+      "the home has no configuration");
   ::chmod(locked.c_str(), 0755);
 }
 
@@ -136,15 +166,16 @@ TEST_F(Faults, ASettingsFileCutShortOrGarbledIsReadAsFarAsItGoes) {
       "[VIDEO]\nFONTE=\xFF\xFE\x01\x02\nTABCORES=,,,,,,,,,,,,,,,,,,,,,,,,\n",
       "\x00\x01\x02[VIDEO]\r\n\r\n=\r\n[]\r\n=1\r\n",
   };
+  // The console's sections come last, so that the file ends where it is cut.
   for (const char* text : files) {
-    dir_.Write("windows/ZELBAR.INI", text);
+    WriteSettings(text);
     ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env()), text);
   }
-  // Empty, and then the file gone.
+  // Empty, and then the file gone: no voice can start.
   dir_.Write("windows/ZELBAR.INI", "");
-  ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env()), "empty");
+  ExpectStartupFailure(RunProgram("vozaviv", {"3"}, Env()), "empty");
   fs::remove(dir_ / "windows" / "ZELBAR.INI");
-  ExpectWholeRun(RunProgram("vozaviv", {"3"}, Env()), "gone");
+  ExpectStartupFailure(RunProgram("vozaviv", {"3"}, Env()), "gone");
 }
 
 TEST_F(Faults, AClipboardThatCannotBeWrittenIsSaidAndTheRunEndsNormally) {
