@@ -9,37 +9,15 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/sine_database.h"
 #include "phosynth/database.h"
 #include "phosynth/phosynth.h"
 
 namespace {
 
 void WriteSeedDatabase(const char* file) {
-  zb::phosynth::VoiceDatabase db;
-  db.info = "seed voice";
-  db.sampleRate = 16000;
-  db.period = 80;
-  db.phonemes = {"_", "a", "i"};
-  for (uint16_t l = 0; l < 3; ++l) {
-    for (uint16_t r = 0; r < 3; ++r) {
-      zb::phosynth::Diphone d;
-      d.left = l;
-      d.right = r;
-      d.offset = static_cast<uint32_t>(db.samples.size());
-      d.size = 400;
-      d.start = 100;
-      d.fixedFrom = 150;
-      d.boundary = 200;
-      d.end = 300;
-      d.firstMark = static_cast<uint32_t>(db.marks.size());
-      for (float m = 40; m < 400; m += 80) db.marks.push_back(m);
-      d.markCount = static_cast<uint32_t>(db.marks.size()) - d.firstMark;
-      for (int i = 0; i < 400; ++i) {
-        db.samples.push_back(static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI / 80)));
-      }
-      db.diphones.push_back(d);
-    }
-  }
+  const zb::phosynth::VoiceDatabase db =
+      zb::fuzz::SineDatabase("seed voice", {"_", "a", "i"}, 400, 8000);
   zb::phosynth::SaveDatabase(file, db);
 }
 

@@ -9,36 +9,15 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/sine_database.h"
 #include "phosynth/database.h"
 #include "phosynth/phosynth.h"
 
 namespace {
 
 std::string SmallDatabase() {
-  zb::phosynth::VoiceDatabase db;
-  db.info = "rename voice";
-  db.period = 80;
-  db.phonemes = {"_", "a", "i", "s"};
-  for (uint16_t l = 0; l < 4; ++l) {
-    for (uint16_t r = 0; r < 4; ++r) {
-      zb::phosynth::Diphone d;
-      d.left = l;
-      d.right = r;
-      d.offset = static_cast<uint32_t>(db.samples.size());
-      d.size = 320;
-      d.start = 80;
-      d.fixedFrom = 120;
-      d.boundary = 160;
-      d.end = 240;
-      d.firstMark = static_cast<uint32_t>(db.marks.size());
-      for (float m = 40; m < 320; m += 80) db.marks.push_back(m);
-      d.markCount = static_cast<uint32_t>(db.marks.size()) - d.firstMark;
-      for (int i = 0; i < 320; ++i) {
-        db.samples.push_back(static_cast<int16_t>(6000 * std::sin(i * 2 * M_PI / 80)));
-      }
-      db.diphones.push_back(d);
-    }
-  }
+  const zb::phosynth::VoiceDatabase db =
+      zb::fuzz::SineDatabase("rename voice", {"_", "a", "i", "s"}, 320, 6000);
   const auto file = zb::fuzz::ScratchFolder() / "rename.db";
   zb::phosynth::SaveDatabase(file, db);
   return file.string();
