@@ -39,6 +39,8 @@ class UnitInventory {
   bool HasIndex() const { return index_loaded_; }
   bool HasData() const { return data_.has_value(); }
   size_t size() const { return records_.size(); }
+  // The records in the index file's order.
+  std::span<const UnitRecord> records() const { return records_; }
 
   // Bisection over the index for an upper-case name; nothing when absent
   // (or when the index is not in the file order, as a misordered index

@@ -69,6 +69,8 @@ seeds() {
     pho_lines_fuzz) ls fuzz/seeds/pho_lines/* ;;
     console_keys_fuzz) ls fuzz/seeds/keys/* ;;
     rename_fuzz) ls fuzz/seeds/rename/* ;;
+    unit_inventory_fuzz) echo "$d/som/difones/DIFONES2.IND"; echo "$d/som/difones/DIFRAPID.IND" ;;
+    speak_units_fuzz) ls fuzz/seeds/units/* ;;
   esac
   for f in "$root"/voices/*/"${1%_fuzz}".* ; do [ -f "$f" ] && echo "$f"; done
   return 0
