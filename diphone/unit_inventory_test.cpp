@@ -83,6 +83,20 @@ TEST(UnitInventory, OffsetsPastTheDataAndMisorderedIndexesLoseUnitsOnly) {
   EXPECT_EQ(inventory.Find("$U"), nullptr);
 }
 
+TEST(UnitInventory, ADataFileCutOnceOpenGivesWhatIsLeft) {
+  TempFolder dir;
+  dir.Write("V.IND", Record("$A", 4, 2) + Record("$E", 4, 8));
+  dir.Write("V.DIF", "abcdefghijkl");
+  UnitInventory inventory;
+  ASSERT_TRUE(inventory.LoadIndex(Path(dir / "V.IND")));
+  ASSERT_TRUE(inventory.OpenData(Path(dir / "V.DIF")));
+  std::filesystem::resize_file(dir / "V.DIF", 4);
+  std::array<uint8_t, 4> into{};
+  EXPECT_EQ(inventory.Read(inventory.records()[0], into), 2u);
+  EXPECT_EQ(std::string(into.begin(), into.begin() + 2), "cd");
+  EXPECT_EQ(inventory.Read(inventory.records()[1], into), 0u);
+}
+
 TEST(UnitInventory, MissingFilesAndAnEmptyIndex) {
   TempFolder dir;
   UnitInventory inventory;

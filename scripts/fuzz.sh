@@ -87,13 +87,17 @@ run_one() {
   if [ "$t" = database_fuzz ] && [ ! -f "$corpus/seed-voice.db" ]; then
     ZELBAR_FUZZ_WRITE_SEED="$corpus/seed-voice.db" "$build/fuzz/$t"
   fi
+  # Unit strings longer than the seeds reach the sound's buffer boundaries;
+  # libFuzzer would otherwise keep close to the longest seed.
+  local extra=()
+  [ "$t" = speak_units_fuzz ] && extra=(-max_len=8192 -len_control=0)
   echo "== $t for ${seconds}s (log: $out/logs/$t.log)"
   # A run stops at its first finding; its input lands in artifacts/.
   local rc=0
   ZELBAR_FUZZ_DATA=$data ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/$t" "$corpus" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-    -artifact_prefix="$artifacts" -print_final_stats=1 >"$out/logs/$t.log" 2>&1 || rc=$?
+    -artifact_prefix="$artifacts" -print_final_stats=1 "${extra[@]}" >"$out/logs/$t.log" 2>&1 || rc=$?
   local execs
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$t.log" | tail -1)
   echo "== $t: exit $rc, ${execs:-?} executions"
