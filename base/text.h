@@ -19,6 +19,11 @@ char AsciiLower(char c);
 std::string AsciiUpper(std::string_view text);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
+// Windows-1252 upper case by the code page's own rules: a-z, the accented
+// letters à-þ (not ÷), š, œ, ž and ÿ; ß and µ have no upper-case form here.
+char Cp1252Upper(char c);
+std::string Cp1252Upper(std::string_view text);
+
 // Windows-1252 to UTF-8. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value.
 std::string Cp1252ToUtf8(std::string_view text);
@@ -30,5 +35,8 @@ std::string Utf8ToCp1252(std::string_view text);
 
 // One Unicode code point of a Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);
+
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace zb

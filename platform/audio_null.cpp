@@ -21,6 +21,28 @@ namespace {
 using Listener =
     std::function<void(const WaveFormat&, std::span<const uint8_t>, std::string_view stream)>;
 
+// Where sound written to a device or stream ends on the program clock. Time
+// is counted in frames from the moment it last started, so that rounding
+// does not add up over many writes.
+struct Timeline {
+  int64_t origin_ms = 0;
+  uint64_t frames = 0;  // written since origin_ms
+  int64_t end_ms = 0;
+
+  // Adds frames written now; after silence (all played) time starts again.
+  // Answers the first added frame, counted from origin_ms.
+  uint64_t Add(int64_t now, uint64_t added, uint32_t rate) {
+    if (end_ms <= now) {
+      origin_ms = now;
+      frames = 0;
+    }
+    const uint64_t first = frames;
+    frames += added;
+    end_ms = origin_ms + static_cast<int64_t>((frames * 1000 + rate - 1) / rate);
+    return first;
+  }
+};
+
 class TimedVoiceStream : public VoiceStream {
  public:
   TimedVoiceStream(std::string name, const WaveFormat& format, Listener listener)
@@ -37,18 +59,11 @@ class TimedVoiceStream : public VoiceStream {
     std::lock_guard lock(mutex_);
     const int64_t now = ClockMs();
     PlayUntil(now, false);
-    if (end_ms_ <= now) {
-      // Silent until now (all played): the stream's time starts again,
-      // counted in frames so that rounding does not add up.
-      origin_ms_ = now;
-      frames_ = 0;
-    }
+    const uint64_t first_frame = timeline_.Add(now, frames, format_.rate);
     chunks_.push_back(Chunk{
         std::vector<uint8_t>(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(
                                                                     frames * format_.BlockAlign())),
-        frames_, 0});
-    frames_ += frames;
-    end_ms_ = origin_ms_ + static_cast<int64_t>((frames_ * 1000 + format_.rate - 1) / format_.rate);
+        first_frame, 0});
   }
 
   void Purge() override {
@@ -56,20 +71,20 @@ class TimedVoiceStream : public VoiceStream {
     const int64_t now = ClockMs();
     PlayUntil(now, true);
     chunks_.clear();
-    end_ms_ = std::min(end_ms_, now);
+    timeline_.end_ms = std::min(timeline_.end_ms, now);
   }
 
   int64_t UnplayedMs() override {
     std::lock_guard lock(mutex_);
     const int64_t now = ClockMs();
     PlayUntil(now, false);
-    return std::max<int64_t>(0, end_ms_ - now);
+    return std::max<int64_t>(0, timeline_.end_ms - now);
   }
 
  private:
   struct Chunk {
     std::vector<uint8_t> samples;
-    uint64_t first_frame;  // in the stream's time since origin_ms_
+    uint64_t first_frame;  // in the stream's time since timeline_.origin_ms
     size_t played_bytes;   // handed on already (only at a cut)
   };
 
@@ -77,9 +92,9 @@ class TimedVoiceStream : public VoiceStream {
   // have been played to their end, and with cut also the part played of the
   // chunk playing now. Lock held.
   void PlayUntil(int64_t now, bool cut) {
-    const uint64_t played =
-        std::min<uint64_t>(frames_, static_cast<uint64_t>(std::max<int64_t>(0, now - origin_ms_)) *
-                                        format_.rate / 1000);
+    const uint64_t played = std::min<uint64_t>(
+        timeline_.frames, static_cast<uint64_t>(std::max<int64_t>(0, now - timeline_.origin_ms)) *
+                              format_.rate / 1000);
     while (!chunks_.empty()) {
       Chunk& c = chunks_.front();
       const uint64_t frames = c.samples.size() / format_.BlockAlign();
@@ -108,9 +123,7 @@ class TimedVoiceStream : public VoiceStream {
   const WaveFormat format_;
   const Listener listener_;
   std::deque<Chunk> chunks_;
-  int64_t origin_ms_ = 0;
-  uint64_t frames_ = 0;  // written since origin_ms_
-  int64_t end_ms_ = 0;
+  Timeline timeline_;
 };
 
 class TimedAudio : public AudioBackend {
@@ -136,23 +149,15 @@ class TimedAudio : public AudioBackend {
     window_ = window;
     handle_ = handle;
     blocks_.clear();
-    end_ms_ = 0;
+    timeline_.end_ms = 0;
   }
 
   void Write(std::span<const uint8_t> data, uint64_t user) override {
     if (listener_) listener_(format_, data, {});
-    const int64_t now = ClockMs();
-    // The stream's time is counted in frames from the moment it last
-    // started, so that rounding does not add up over many blocks.
-    if (end_ms_ <= now) {
-      origin_ms_ = now;
-      frames_ = 0;
-    }
-    frames_ += data.size() / format_.BlockAlign();
-    end_ms_ = origin_ms_ + static_cast<int64_t>((frames_ * 1000 + format_.rate - 1) / format_.rate);
+    timeline_.Add(ClockMs(), data.size() / format_.BlockAlign(), format_.rate);
     const uint64_t scheduled =
-        PostAt(end_ms_, window_, kWaveOutDoneMessage, handle_, static_cast<int64_t>(user));
-    blocks_.push_back(Block{user, data.data(), end_ms_, scheduled});
+        PostAt(timeline_.end_ms, window_, kWaveOutDoneMessage, handle_, static_cast<int64_t>(user));
+    blocks_.push_back(Block{user, data.data(), timeline_.end_ms, scheduled});
   }
 
   bool Holds(uint64_t user, const uint8_t* data) override {
@@ -177,7 +182,7 @@ class TimedAudio : public AudioBackend {
       Post(window_, kWaveOutDoneMessage, handle_, static_cast<int64_t>(b.user));
     }
     blocks_.clear();
-    end_ms_ = 0;
+    timeline_.end_ms = 0;
   }
 
   void End() override { blocks_.clear(); }
@@ -229,9 +234,7 @@ class TimedAudio : public AudioBackend {
   WindowId window_ = 0;
   WaveOutHandle handle_ = 0;
   std::deque<Block> blocks_;
-  int64_t origin_ms_ = 0;
-  uint64_t frames_ = 0;
-  int64_t end_ms_ = 0;
+  Timeline timeline_;
 };
 
 }  // namespace

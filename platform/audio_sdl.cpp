@@ -47,6 +47,11 @@ SDL_AudioFormat SdlFormat(const WaveFormat& f) {
   return f.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
 }
 
+// kPaddingFrames of silence in the format (8-bit samples are unsigned).
+std::vector<uint8_t> PaddingSilence(const WaveFormat& f) {
+  return std::vector<uint8_t>(kPaddingFrames * f.BlockAlign(), f.bits == 8 ? 128 : 0);
+}
+
 struct StreamFree {
   void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
@@ -182,10 +187,8 @@ class SdlAudio : public AudioBackend {
     window_ = window;
     handle_ = handle;
     blocks_.clear();
-    stream_.reset(SDL_NewAudioStream(SdlFormat(format), static_cast<Uint8>(format.channels),
-                                     static_cast<int>(format.rate), AUDIO_S16SYS, have_.channels,
-                                     have_.freq));
-    silence_.assign(kPaddingFrames * format.BlockAlign(), format.bits == 8 ? 128 : 0);
+    stream_ = Converter(format);
+    silence_ = PaddingSilence(format);
     in_frames_ = 0;
     out_frames_ = 0;
     padded_ = false;
@@ -232,9 +235,7 @@ class SdlAudio : public AudioBackend {
     loop_frames_ = loop_samples_.size() / format.BlockAlign();
     loop_samples_.resize(loop_frames_ * format.BlockAlign());
     loop_rate_ = format.rate;
-    loop_.reset(SDL_NewAudioStream(SdlFormat(format), static_cast<Uint8>(format.channels),
-                                   static_cast<int>(format.rate), AUDIO_S16SYS, have_.channels,
-                                   have_.freq));
+    loop_ = Converter(format);
   }
 
   void StopLoop() override {
@@ -247,10 +248,8 @@ class SdlAudio : public AudioBackend {
                                                const WaveFormat& format) override {
     auto queue = std::make_shared<VoiceQueue>();
     queue->format = format;
-    queue->silence.assign(kPaddingFrames * format.BlockAlign(), format.bits == 8 ? 128 : 0);
-    queue->converter.reset(SDL_NewAudioStream(
-        SdlFormat(format), static_cast<Uint8>(format.channels), static_cast<int>(format.rate),
-        AUDIO_S16SYS, have_.channels, have_.freq));
+    queue->silence = PaddingSilence(format);
+    queue->converter = Converter(format);
     queue->out_bytes_per_ms = std::max<uint32_t>(1, have_.freq * OutFrameBytes() / 1000);
     if (!queue->converter) queue->attached = false;
     std::lock_guard lock(mutex_);
@@ -268,6 +267,13 @@ class SdlAudio : public AudioBackend {
   };
 
   uint32_t OutFrameBytes() const { return have_.channels * sizeof(int16_t); }
+
+  // A stream from the format to the device's; null when SDL cannot make one.
+  Stream Converter(const WaveFormat& format) const {
+    return Stream(SDL_NewAudioStream(SdlFormat(format), static_cast<Uint8>(format.channels),
+                                     static_cast<int>(format.rate), AUDIO_S16SYS, have_.channels,
+                                     have_.freq));
+  }
 
   void Mix(int16_t* out, size_t samples) {
     std::lock_guard lock(mutex_);
@@ -398,7 +404,6 @@ class SdlAudio : public AudioBackend {
     auto* dest = reinterpret_cast<uint8_t*>(loop_mix_.data());
     // A short sound must be put several times before the resampler gives
     // anything; past this much input without output, give up.
-    const size_t frame = loop_samples_.size() / loop_frames_;
     const size_t limit = kPaddingFrames * 4 + bytes / OutFrameBytes() * loop_rate_ / have_.freq + 1;
     size_t filled = 0;
     size_t put_without_output = 0;
@@ -413,7 +418,7 @@ class SdlAudio : public AudioBackend {
       }
       if (put_without_output > limit) break;
       SDL_AudioStreamPut(loop_.get(), loop_samples_.data(), static_cast<int>(loop_samples_.size()));
-      put_without_output += loop_samples_.size() / frame;
+      put_without_output += loop_frames_;
     }
   }
 

@@ -21,12 +21,15 @@ fs::path ExecutablePath() {
   return ec ? fs::path() : p;
 }
 
+bool RunsFromBuildTree() {
+  std::error_code ec;
+  return fs::is_directory(ExecutablePath().parent_path().parent_path() / "data", ec);
+}
+
 fs::path DataRoot() {
   if (fs::path p = EnvPath("ZELBAR_DATA"); !p.empty()) return p;
-  const fs::path bin = ExecutablePath().parent_path();
-  std::error_code ec;
-  if (fs::is_directory(bin.parent_path() / "data", ec)) return bin.parent_path() / "data";
-  return bin.parent_path() / "share" / "zelbar";
+  const fs::path prefix = ExecutablePath().parent_path().parent_path();
+  return RunsFromBuildTree() ? prefix / "data" : prefix / "share" / "zelbar";
 }
 
 fs::path WindowsFolder() {

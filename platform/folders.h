@@ -8,6 +8,10 @@ namespace zb::platform {
 // The running program's own file.
 std::filesystem::path ExecutablePath();
 
+// Whether the program runs from the build tree, which has "data" beside the
+// program's folder (build/bin/../data).
+bool RunsFromBuildTree();
+
 // The installation's data root: ZELBAR_DATA when set; else "data" beside the
 // program's folder (a run from the build tree: build/bin/../data); else the
 // installed share/zelbar.

@@ -313,12 +313,7 @@ class HeadlessBackend final : public VideoBackend {
       Post(KeyMessage(focus_, item.vk, false, held));
     } else if (const auto typed = TypedCharacter(0, held, item.text)) {
       // A character no key stands for arrives by itself.
-      Message m;
-      m.window = focus_;
-      m.id = kCharMessage;
-      m.wparam = *typed;
-      m.lparam = WithHeldKeys(1, held);
-      Post(m);
+      Post(CharacterMessage(focus_, *typed, held));
     }
     for (auto m = std::rbegin(kModifiers); m != std::rend(kModifiers); ++m) {
       if (item.held_keys & m->bit) {

@@ -60,4 +60,13 @@ Message KeyMessage(WindowId window, uint8_t vk, bool down, uint8_t held_keys,
   return m;
 }
 
+Message CharacterMessage(WindowId window, uint8_t character, uint8_t held_keys) {
+  Message m;
+  m.window = window;
+  m.id = kCharMessage;
+  m.wparam = character;
+  m.lparam = WithHeldKeys(1, held_keys);  // repeat count 1
+  return m;
+}
+
 }  // namespace zb::platform

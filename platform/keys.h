@@ -84,4 +84,8 @@ std::optional<uint8_t> TypedCharacter(uint8_t vk, uint8_t held_keys, std::option
 Message KeyMessage(WindowId window, uint8_t vk, bool down, uint8_t held_keys,
                    std::optional<uint8_t> text = std::nullopt, bool repeat = false);
 
+// A character message that comes by itself, with no key down to translate:
+// text from an input method, or a character no key stands for.
+Message CharacterMessage(WindowId window, uint8_t character, uint8_t held_keys);
+
 }  // namespace zb::platform

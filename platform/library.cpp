@@ -66,10 +66,9 @@ std::vector<fs::path> LibrarySearchFolders() {
   const fs::path bin = ExecutablePath().parent_path();
   if (!bin.empty()) {
     folders.push_back(bin);
-    std::error_code ec;
-    // The build tree has data and lib beside bin; an installation keeps its
-    // libraries in prefix/lib/zelbar.
-    if (fs::is_directory(bin.parent_path() / "data", ec)) {
+    // The build tree has lib beside bin; an installation keeps its libraries
+    // in prefix/lib/zelbar.
+    if (RunsFromBuildTree()) {
       folders.push_back(bin.parent_path() / "lib");
     } else {
       folders.push_back(bin.parent_path() / "lib" / "zelbar");

@@ -54,17 +54,28 @@ std::optional<int64_t> NextDue(Queue& q) {
   return q.scheduled.begin()->first.first;
 }
 
+// Lets the input source deliver, waiting at most until until_ms. The lock is
+// let go meanwhile, since the source posts. Answers whether more can come.
+bool AwaitInput(Queue& q, std::unique_lock<std::mutex>& lock, std::optional<int64_t> until_ms) {
+  InputSource* input = q.input;
+  lock.unlock();
+  const bool more = input->WaitForInput(until_ms);
+  lock.lock();
+  if (!more) q.input_exhausted = true;
+  return more;
+}
+
 // Lets the input source deliver what it has ready, without waiting.
 void PollInput(Queue& q, std::unique_lock<std::mutex>& lock) {
   if (!q.input || q.input_exhausted) return;
-  InputSource* input = q.input;
-  lock.unlock();
-  const bool more = input->WaitForInput(ClockMs());
-  lock.lock();
-  if (!more) q.input_exhausted = true;
+  AwaitInput(q, lock, ClockMs());
 }
 
 }  // namespace
+
+void MakeQueue() {
+  TheQueue();
+}
 
 void SetInputSource(InputSource* source) {
   Queue& q = TheQueue();
@@ -243,11 +254,7 @@ bool WaitMessage() {
       // Input first: a scripted key at an earlier time than the next
       // scheduled message comes before it.
       if (q.input && !q.input_exhausted) {
-        InputSource* input = q.input;
-        lock.unlock();
-        const bool more = input->WaitForInput(due);
-        lock.lock();
-        if (!more) q.input_exhausted = true;
+        const bool more = AwaitInput(q, lock, due);
         if (!q.messages.empty()) return true;
         if (!due && more) continue;
       }
@@ -264,11 +271,7 @@ bool WaitMessage() {
       continue;
     }
     if (q.input && !q.input_exhausted) {
-      InputSource* input = q.input;
-      lock.unlock();
-      const bool more = input->WaitForInput(due);
-      lock.lock();
-      if (!more) q.input_exhausted = true;
+      AwaitInput(q, lock, due);
       continue;
     }
     if (due) {

@@ -54,6 +54,11 @@ class InputSource {
   virtual bool WaitForInput(std::optional<int64_t> until_ms) = 0;
 };
 
+// Makes the queue now if it is not made yet. State that posts from another
+// thread while the program ends calls it before it is made itself: static
+// objects go in reverse order of making, so the queue outlives it.
+void MakeQueue();
+
 // Installs the backend's input source (none: only posted messages arrive).
 void SetInputSource(InputSource* source);
 

@@ -16,25 +16,6 @@ namespace {
 
 using Parts = std::vector<std::string>;
 
-// Windows-1252 upper case: ASCII, the accented Latin-1 letters and the few
-// letters the code page adds (š œ ž ÿ).
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-  switch (c) {
-    case 0x9A:
-      return 0x8A;
-    case 0x9C:
-      return 0x8C;
-    case 0x9E:
-      return 0x8E;
-    case 0xFF:
-      return 0x9F;
-    default:
-      return c;
-  }
-}
-
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -197,17 +178,13 @@ std::optional<fs::path> ResolveNames(char drive, const Parts& names) {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    if (Cp1252Upper(a[i]) != Cp1252Upper(b[i])) return false;
   }
   return true;
 }
 
 std::string FoldNameCase(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
-  return folded;
+  return Cp1252Upper(name);
 }
 
 std::optional<fs::path> DriveFolder(char drive) {

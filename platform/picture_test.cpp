@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include "tests/temp_folder.h"
 
 namespace zb::platform {
 namespace {
@@ -84,8 +83,7 @@ TEST(Picture, StretchesByTheNearestNeighbour) {
 }
 
 TEST(Picture, WritesPpmAndPng) {
-  const auto folder = std::filesystem::temp_directory_path() / "zb_picture_test";
-  std::filesystem::create_directories(folder);
+  const testing::TempFolder folder;
   Picture p(3, 2, Rgb(0, 0, 255));
   p.Set(1, 1, Rgb(255, 255, 255));
   ASSERT_EQ(WritePicture(p, folder / "p.ppm"), "");
@@ -94,12 +92,8 @@ TEST(Picture, WritesPpmAndPng) {
   EXPECT_EQ(back->pixels(), p.pixels());
 
   ASSERT_EQ(WritePicture(p, folder / "p.PNG"), "");
-  std::ifstream png(folder / "p.PNG", std::ios::binary);
-  std::string head(8, '\0');
-  png.read(head.data(), 8);
-  EXPECT_EQ(head, std::string("\x89PNG\r\n\x1A\n", 8));
+  EXPECT_EQ(testing::ReadBytes(folder / "p.PNG").substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
   EXPECT_NE(WritePicture(p, folder / "missing" / "p.ppm"), "");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ std::string LookupProfileString(std::string_view contents, std::string_view sect
   return CutTo(TrimRight(default_value), size);
 }
 
-std::string ReadProfileString(std::string_view section, std::string_view key,
-                              std::string_view default_value, size_t size,
-                              std::string_view file_name) {
+std::string ReadProfileText(std::string_view file_name) {
   // A bare name (no folder, no drive) is the file in the Windows folder;
   // anything else is a path for the platform's path resolution.
   const bool bare = file_name.find_first_of("/\\:") == std::string_view::npos;
@@ -86,8 +84,13 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
     path = ResolvePath(file_name);
   }
   const auto contents = path ? ReadFile(*path) : std::nullopt;
-  return LookupProfileString(contents ? *contents : std::string(), section, key, default_value,
-                             size);
+  return contents ? *contents : std::string();
+}
+
+std::string ReadProfileString(std::string_view section, std::string_view key,
+                              std::string_view default_value, size_t size,
+                              std::string_view file_name) {
+  return LookupProfileString(ReadProfileText(file_name), section, key, default_value, size);
 }
 
 }  // namespace zb::platform

@@ -20,6 +20,10 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view default_value, size_t size,
                               std::string_view file_name);
 
+// The text of a settings file named as ReadProfileString names it; empty
+// when it cannot be read. For many lookups in one file read once.
+std::string ReadProfileText(std::string_view file_name);
+
 // The same lookup over the text of a file already read.
 std::string LookupProfileString(std::string_view contents, std::string_view section,
                                 std::string_view key, std::string_view default_value, size_t size);

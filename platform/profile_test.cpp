@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+
+#include "tests/temp_folder.h"
 
 namespace zb::platform {
 namespace {
@@ -58,28 +58,24 @@ TEST(Profile, LookupCases) {
 }
 
 TEST(Profile, BareNameIsTheFileInTheWindowsFolderAnyCase) {
-  const auto dir = std::filesystem::temp_directory_path() / "zb_profile_test";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "zelbar.ini") << "[SERVFALA]\nVOZ=2\n";
-  setenv("ZELBAR_WINDIR", dir.c_str(), 1);
+  const testing::TempFolder dir;
+  dir.Write("zelbar.ini", "[SERVFALA]\nVOZ=2\n");
+  setenv("ZELBAR_WINDIR", dir.path().c_str(), 1);
   EXPECT_EQ(ReadProfileString("SERVFALA", "VOZ", "0", 80, "ZELBAR.INI"), "2");
   EXPECT_EQ(ReadProfileString("SERVFALA", "VOZ", "0", 80, "ABSENT.INI"), "0");
   unsetenv("ZELBAR_WINDIR");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Profile, OtherNamesAreWindowsStylePaths) {
-  const auto dir = std::filesystem::temp_directory_path() / "zb_profile_paths_test";
-  std::filesystem::create_directories(dir / "Conf");
-  std::ofstream(dir / "Conf" / "Zelbar.ini") << "[TRADUTOR]\nDIRLETRAS=d:\\som\n";
-  setenv("ZELBAR_DRIVE_D", dir.c_str(), 1);
+  const testing::TempFolder dir;
+  dir.Write("Conf/Zelbar.ini", "[TRADUTOR]\nDIRLETRAS=d:\\som\n");
+  setenv("ZELBAR_DRIVE_D", dir.path().c_str(), 1);
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "", 80, "D:\\CONF\\ZELBAR.INI"), "d:\\som");
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "d:/conf/zelbar.ini"), "d:\\som");
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "d:\\outra\\zelbar.ini"), "x");
   unsetenv("ZELBAR_DRIVE_Q");
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "q:\\zelbar.ini"), "x");
   unsetenv("ZELBAR_DRIVE_D");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ ExitState& State() {
   return state;
 }
 
-void RunHooksAtExit() {
-  RunExitHooks();
-}
-
 }  // namespace
 
 void AddExitHook(std::function<void()> hook) {
@@ -29,7 +25,7 @@ void AddExitHook(std::function<void()> hook) {
   // A return from main runs the hooks too.
   if (!s.atexit_installed) {
     s.atexit_installed = true;
-    std::atexit(RunHooksAtExit);
+    std::atexit(RunExitHooks);
   }
   s.hooks.push_back(std::move(hook));
 }
@@ -41,10 +37,6 @@ void RunExitHooks() {
     s.hooks.pop_back();
     hook();
   }
-}
-
-int ExitCode() {
-  return State().code;
 }
 
 void SetExitCode(int code) {

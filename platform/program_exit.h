@@ -15,10 +15,9 @@ void AddExitHook(std::function<void()> hook);
 void RunExitHooks();
 
 // The code the process ends with; 0 until something sets it.
-int ExitCode();
 void SetExitCode(int code);
 
-// Runs the hooks and ends the process with ExitCode().
+// Runs the hooks and ends the process with the exit code.
 [[noreturn]] void ExitProgram();
 // Sets the exit code, then as ExitProgram().
 [[noreturn]] void ExitProgram(int code);

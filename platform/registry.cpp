@@ -75,6 +75,18 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The number hex digits spell, kept to 32 bits as it grows; nothing when a
+// character is not a digit. No digits spell 0.
+std::optional<uint32_t> HexNumber(std::string_view digits) {
+  uint32_t number = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    number = number * 16 + static_cast<uint32_t>(d);
+  }
+  return number;
+}
+
 std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
   std::vector<uint8_t> bytes;
   std::string_view rest = text;
@@ -82,14 +94,9 @@ std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
     const size_t comma = rest.find(',');
     const std::string item = Trim(rest.substr(0, comma));
     if (!item.empty()) {
-      if (item.size() > 2) return std::nullopt;
-      int value = 0;
-      for (char c : item) {
-        const int d = HexDigit(c);
-        if (d < 0) return std::nullopt;
-        value = value * 16 + d;
-      }
-      bytes.push_back(static_cast<uint8_t>(value));
+      const std::optional<uint32_t> value = HexNumber(item);
+      if (item.size() > 2 || !value) return std::nullopt;
+      bytes.push_back(static_cast<uint8_t>(*value));
     } else if (comma != std::string_view::npos) {
       return std::nullopt;  // an empty item between commas
     }
@@ -130,15 +137,10 @@ std::optional<RegistryValue> ParseData(std::string_view text) {
   }
   if (starts("DWORD:")) {
     const std::string digits = Trim(text.substr(6));
-    if (digits.empty() || digits.size() > 8) return std::nullopt;
-    uint32_t number = 0;
-    for (char c : digits) {
-      const int d = HexDigit(c);
-      if (d < 0) return std::nullopt;
-      number = number * 16 + static_cast<uint32_t>(d);
-    }
+    const std::optional<uint32_t> number = HexNumber(digits);
+    if (digits.empty() || digits.size() > 8 || !number) return std::nullopt;
     value.type = kRegDword;
-    for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<uint8_t>(number >> (8 * i)));
+    for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<uint8_t>(*number >> (8 * i)));
     return value;
   }
   if (starts("HEX:")) {
@@ -151,15 +153,11 @@ std::optional<RegistryValue> ParseData(std::string_view text) {
   if (starts("HEX(")) {
     const size_t close = text.find("):");
     if (close == std::string_view::npos) return std::nullopt;
-    uint32_t type = 0;
-    for (char c : text.substr(4, close - 4)) {
-      const int d = HexDigit(c);
-      if (d < 0) return std::nullopt;
-      type = type * 16 + static_cast<uint32_t>(d);
-    }
+    const std::optional<uint32_t> type = HexNumber(text.substr(4, close - 4));
+    if (!type) return std::nullopt;
     auto data = HexBytes(text.substr(close + 2));
     if (!data) return std::nullopt;
-    value.type = type;
+    value.type = *type;
     value.data = std::move(*data);
     return value;
   }

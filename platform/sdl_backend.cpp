@@ -156,6 +156,19 @@ SDL_Color ToSdl(Colour c) {
                    255};
 }
 
+// Copies an RGB888 surface into the picture, as far as both reach.
+void CopyRgb888(SDL_Surface* rgb, Picture& to) {
+  SDL_LockSurface(rgb);
+  const int w = std::min(rgb->w, to.width());
+  const int h = std::min(rgb->h, to.height());
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * rgb->pitch);
+    for (int x = 0; x < w; ++x) to.Set(x, y, row[x] & 0xFFFFFF);
+  }
+  SDL_UnlockSurface(rgb);
+}
+
 // An SDL view of a picture's pixels (0x00RRGGBB is SDL's RGB888).
 SDL_Surface* Wrap(Picture& p) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.pixels().data(), p.width(), p.height(), 32,
@@ -341,13 +354,7 @@ class SdlBackend final : public VideoBackend {
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGB888, 0);
     if (!rgb) return std::nullopt;
     Picture p(rgb->w, rgb->h);
-    SDL_LockSurface(rgb);
-    for (int y = 0; y < rgb->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) +
-                                                        static_cast<ptrdiff_t>(y) * rgb->pitch);
-      for (int x = 0; x < rgb->w; ++x) p.Set(x, y, row[x] & 0xFFFFFF);
-    }
-    SDL_UnlockSurface(rgb);
+    CopyRgb888(rgb, p);
     SDL_FreeSurface(rgb);
     return p;
   }
@@ -516,15 +523,7 @@ class SdlBackend final : public VideoBackend {
     if (f.ttf && printable && TTF_GlyphIsProvided32(f.ttf, cp)) {
       if (SDL_Surface* glyph = TTF_RenderGlyph32_Shaded(f.ttf, cp, ToSdl(text), ToSdl(back))) {
         if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGB888, 0)) {
-          SDL_LockSurface(rgb);
-          const int w = std::min(rgb->w, cell.width());
-          const int h = std::min(rgb->h, cell.height());
-          for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(rgb->pixels) + static_cast<ptrdiff_t>(y) * rgb->pitch);
-            for (int x = 0; x < w; ++x) cell.Set(x, y, row[x] & 0xFFFFFF);
-          }
-          SDL_UnlockSurface(rgb);
+          CopyRgb888(rgb, cell);
           SDL_FreeSurface(rgb);
         }
         SDL_FreeSurface(glyph);
@@ -656,12 +655,7 @@ class SdlBackend final : public VideoBackend {
   }
 
   static void PostCharacter(WindowId id, char c, uint8_t held) {
-    Message m;
-    m.window = id;
-    m.id = kCharMessage;
-    m.wparam = static_cast<uint8_t>(c);
-    m.lparam = WithHeldKeys(1, held);
-    Post(m);
+    Post(CharacterMessage(id, static_cast<uint8_t>(c), held));
   }
 
   void PostMouse(WindowId id, uint32_t message, int x, int y, Uint32 buttons) {

@@ -21,7 +21,12 @@ struct WaveOut {
 };
 
 WaveOut& State() {
-  static WaveOut state;
+  // The sound device's callback posts into the messages' queue: made before
+  // this state, the queue is destroyed after it.
+  static WaveOut state = [] {
+    MakeQueue();
+    return WaveOut{};
+  }();
   return state;
 }
 
@@ -50,9 +55,6 @@ std::unique_ptr<AudioBackend> MakeBackend(std::string_view choice) {
       if (!choice.empty()) SoundIsOff("the virtual clock cannot drive a sound device");
       return MakeNullAudio();
     }
-    // The messages' queue must outlive the device's callback, which posts
-    // into it: made first, it is destroyed last.
-    CancelScheduled(0);
     if (auto backend = MakeSdlAudio(why)) return backend;
     SoundIsOff("no sound device could be opened (" + why + ")");
     return MakeNullAudio();

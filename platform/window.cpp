@@ -15,7 +15,6 @@ namespace zb::platform {
 namespace {
 
 struct WindowRecord {
-  std::string class_name;
   WindowProcedure procedure = DefaultWindowProcedure;
   Colour background = 0;
   std::string title;
@@ -203,7 +202,6 @@ WindowId CreateTopLevelWindow(std::string_view class_name, std::string_view cp12
   if (cls == s.classes.end()) return 0;
   const WindowId id = s.next_id++;
   WindowRecord record;
-  record.class_name = cls->second.name;
   record.procedure = cls->second.procedure;
   record.background = cls->second.background;
   record.title = std::string(cp1252_title);
@@ -423,6 +421,11 @@ Font::~Font() {
 
 // ---- Drawing
 
+Picture* Canvas::Target() const {
+  VideoBackend* backend = System().backend.get();
+  return backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+}
+
 Canvas::Canvas(WindowId window) : window_(window) {
   Backend();
 }
@@ -447,9 +450,9 @@ void Canvas::SetColours(Colour text, Colour back) {
 }
 
 void Canvas::DrawText(Point at, std::string_view cp1252) {
-  VideoBackend* backend = System().backend.get();
-  Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  Picture* picture = Target();
   if (!picture || cp1252.empty()) return;
+  VideoBackend* backend = System().backend.get();
   const FontMetrics m = backend->MeasureFont(font_);
   backend->DrawText(*picture, font_, at, cp1252, text_, back_);
   const Rect run{at.x, at.y, at.x + m.average_width * static_cast<int>(cp1252.size()),
@@ -458,8 +461,7 @@ void Canvas::DrawText(Point at, std::string_view cp1252) {
 }
 
 void Canvas::CopyPixels(const Rect& from, Point to) {
-  VideoBackend* backend = System().backend.get();
-  Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  Picture* picture = Target();
   if (!picture) return;
   picture->Copy(from, to);
   const Rect moved{to.x, to.y, to.x + from.Width(), to.y + from.Height()};
@@ -467,16 +469,14 @@ void Canvas::CopyPixels(const Rect& from, Point to) {
 }
 
 void Canvas::Fill(const Rect& rect, Colour colour) {
-  VideoBackend* backend = System().backend.get();
-  Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  Picture* picture = Target();
   if (!picture) return;
   picture->Fill(rect, colour);
   drawn_ = Union(drawn_, Intersection(rect, picture->Bounds()));
 }
 
 void Canvas::CopyToBitmap(const Rect& from, Bitmap& bitmap, Point to) const {
-  VideoBackend* backend = System().backend.get();
-  const Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  const Picture* picture = Target();
   if (!picture || !bitmap.picture_) return;
   const Rect source = Intersection(from, picture->Bounds());
   if (source.Empty()) return;
@@ -487,16 +487,14 @@ void Canvas::CopyToBitmap(const Rect& from, Bitmap& bitmap, Point to) const {
 }
 
 void Canvas::StretchFromBitmap(const Bitmap& bitmap, const Rect& from, const Rect& to) {
-  VideoBackend* backend = System().backend.get();
-  Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  Picture* picture = Target();
   if (!picture || !bitmap.picture_) return;
   picture->Stretch(*bitmap.picture_, from, to);
   drawn_ = Union(drawn_, Intersection(to, picture->Bounds()));
 }
 
 std::optional<Colour> Canvas::PixelAt(Point at) const {
-  VideoBackend* backend = System().backend.get();
-  const Picture* picture = backend && Find(window_) ? backend->PictureOf(window_) : nullptr;
+  const Picture* picture = Target();
   if (!picture || at.x < 0 || at.y < 0 || at.x >= picture->width() || at.y >= picture->height()) {
     return std::nullopt;
   }

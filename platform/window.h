@@ -272,6 +272,9 @@ class Canvas {
   Colour text_ = 0xFFFFFF;
   Colour back_ = 0;
   Rect drawn_;  // what is to be shown when the context is given back
+
+  // The window's pixels; nullptr once the window or the window system is gone.
+  Picture* Target() const;
 };
 
 // A paint cycle: takes the window's update region (erasing it first when so

@@ -37,26 +37,4 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char Cp1252Upper(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
-  switch (b) {
-    case 0x9A:  // š
-    case 0x9C:  // œ
-    case 0x9E:  // ž
-      return static_cast<char>(b - 16);
-    case 0xFF:  // ÿ
-      return '\x9F';
-    default:
-      return c;
-  }
-}
-
-std::string Cp1252Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Cp1252Upper(c);
-  return out;
-}
-
 }  // namespace zb::tts

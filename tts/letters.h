@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 namespace zb::tts {
 
 // A-Z, a-z and the accented letters of Portuguese (84 characters):
@@ -20,9 +22,7 @@ bool IsKeptPunctuation(char c);
 
 bool IsDigit(char c);
 
-// Upper case by the code page's own rules: a-z, the accented letters
-// à-þ (not ÷), š, œ, ž and ÿ; ß and µ have no upper-case form here.
-char Cp1252Upper(char c);
-std::string Cp1252Upper(std::string_view text);
+// Upper case by the code page's rules (base/text.h).
+using zb::Cp1252Upper;
 
 }  // namespace zb::tts
