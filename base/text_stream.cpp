@@ -1,8 +1,7 @@
 #include "base/text_stream.h"
 
 #include <cstdio>
-#include <iostream>
-#include <memory>
+#include <utility>
 
 #include "base/text.h"
 
@@ -73,17 +72,6 @@ void TerminalWriter::Write(std::string_view cp1252) {
   const std::string utf8 = Cp1252ToUtf8(plain);
   std::fwrite(utf8.data(), 1, utf8.size(), stream_);
   std::fflush(stream_);
-}
-
-void BindStreamsToTerminal() {
-  auto writer = std::make_shared<TerminalWriter>(stdout);
-  StandardOutput().Bind([writer](std::string_view bytes) { writer->Write(bytes); });
-  StandardInput().Bind([] {
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return Utf8ToCp1252(line);
-  });
 }
 
 }  // namespace zb

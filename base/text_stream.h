@@ -60,8 +60,4 @@ class TerminalWriter {
   bool pending_cr_ = false;
 };
 
-// The terminal bindings: Windows-1252 converted to UTF-8, CR LF written as a
-// plain line end; lines read as UTF-8 and converted back.
-void BindStreamsToTerminal();
-
 }  // namespace zb

@@ -14,6 +14,7 @@
 #include "console/console_window.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/testing/headless_console.h"
 #include "platform/headless_backend.h"
 #include "platform/window.h"
 
@@ -27,11 +28,7 @@ class ConsoleTest : public ::testing::Test {
 
   static void SetUpTestSuite() {
     std::filesystem::create_directories(Folder());
-    setenv("ZELBAR_WINDIR", Folder().c_str(), 1);
-    platform::StartVideo(platform::VideoKind::kHeadless);
-    platform::headless::ReadKeysFromStandardInput(false);
-    platform::headless::MirrorToStandardOutput(false);
-    ConsoleInitialise();
+    testing::StartHeadlessConsole(Folder());
   }
 
   static void TearDownTestSuite() { std::filesystem::remove_all(Folder()); }

@@ -14,7 +14,7 @@ constexpr int kDefaultZoom = 2;
 
 struct Magnifier {
   int zoom = kDefaultZoom;
-  bool active = false;
+  // Held exactly while the magnifier is active.
   std::optional<platform::Bitmap> snapshot;
 };
 
@@ -53,8 +53,7 @@ int ZoomFactor() {
 
 void MagnifierStart(int x, int y) {
   Magnifier& m = M();
-  if (m.active) return;
-  m.active = true;
+  if (m.snapshot) return;
   // The snapshot has the window's outer size as it opened; the client's
   // pixels fill it from (0, 0), the rest stays black.
   const platform::Size size = ConsoleWindowSize();
@@ -66,18 +65,17 @@ void MagnifierStart(int x, int y) {
 }
 
 void MagnifierMove(int x, int y) {
-  if (M().active) DrawAt(x, y);
+  DrawAt(x, y);
 }
 
 void MagnifierEnd(int, int) {
   Magnifier& m = M();
-  m.active = false;
   m.snapshot.reset();
   platform::InvalidateWindow(ConsoleWindow(), true);
 }
 
 bool MagnifierActive() {
-  return M().active;
+  return M().snapshot.has_value();
 }
 
 }  // namespace zb

@@ -172,11 +172,6 @@ std::span<const uint8_t> RowAttributes(int row) {
   return std::span<const uint8_t>(S().attrs).subspan(Cell(0, row), kColumns);
 }
 
-uint8_t CharacterAt(int column, int row) {
-  const auto chars = RowCharacters(row);
-  return column >= 0 && column < kColumns && !chars.empty() ? chars[column] : 0;
-}
-
 uint8_t AttributeAt(int column, int row) {
   const auto attrs = RowAttributes(row);
   return column >= 0 && column < kColumns && !attrs.empty() ? attrs[column] : 0;
@@ -194,16 +189,8 @@ uint8_t CurrentAttr() {
   return S().attr;
 }
 
-bool ColoursFixed() {
-  return S().colours_fixed;
-}
-
 bool PixelScroll() {
   return S().pixel_scroll;
-}
-
-const std::array<uint8_t, 16>& ColourRemap() {
-  return S().remap;
 }
 
 platform::Colour IndexColour(int index) {

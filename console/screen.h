@@ -39,14 +39,11 @@ void ScreenSetBackColour(uint8_t colour);
 // Reading the model.
 std::span<const uint8_t> RowCharacters(int row);
 std::span<const uint8_t> RowAttributes(int row);
-uint8_t CharacterAt(int column, int row);
 uint8_t AttributeAt(int column, int row);
 int CursorColumn();
 int CursorRow();
 uint8_t CurrentAttr();
-bool ColoursFixed();
 bool PixelScroll();
-const std::array<uint8_t, 16>& ColourRemap();
 // The colour of a colour index through the remap table (black for a
 // remapped entry above 15).
 platform::Colour IndexColour(int index);

@@ -10,11 +10,6 @@ namespace {
 constexpr const char* kSettingsFile = "ZELBAR.INI";
 constexpr size_t kBufferSize = 80;
 
-std::string Read(std::string_view section, std::string_view key, std::string_view fallback,
-                 size_t size = kBufferSize) {
-  return platform::ReadProfileString(section, key, fallback, size, kSettingsFile);
-}
-
 bool StartsWithS(std::string_view value) {
   return !value.empty() && (value[0] == 'S' || value[0] == 's');
 }
@@ -45,6 +40,12 @@ std::array<uint8_t, 16> ReadColourTable(std::string_view value) {
 
 ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area) {
   ConsoleSettings s;
+  // The file is read once for all its keys.
+  const std::string file = platform::ReadProfileText(kSettingsFile);
+  auto Read = [&file](std::string_view section, std::string_view key, std::string_view fallback,
+                      size_t size = kBufferSize) {
+    return platform::LookupProfileString(file, section, key, fallback, size);
+  };
   s.colour_remap =
       ReadColourTable(Read("VIDEO", "TABCORES", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"));
   s.colours_fixed = StartsWithS(Read("VIDEO", "CORESFIXAS", "N"));

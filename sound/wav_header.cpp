@@ -48,6 +48,7 @@ void MakeWaveHeader(std::span<uint8_t> buffer, uint32_t data_size, uint32_t rate
   Put16(buffer, 22, channels);
   Put32(buffer, 24, rate);
   Put32(buffer, 28, rate * channels * (bits / 8u));
+  Put16(buffer, 32, static_cast<uint16_t>(channels * (bits / 8u)));
 }
 
 std::optional<WaveImage> ParseWaveImage(std::span<const uint8_t> image) {

@@ -11,9 +11,9 @@ namespace zb {
 
 inline constexpr size_t kWaveHeaderSize = 44;
 
-// Writes the header for data_size sample bytes at the start of buffer
-// (nothing when the buffer is shorter than 44 bytes). Format tag and block
-// align stay 1, as for the 8-bit mono sound every caller builds.
+// Writes the PCM header for data_size sample bytes at the start of buffer
+// (nothing when the buffer is shorter than 44 bytes): block align and bytes
+// per second from the format, RIFF size data_size + 36.
 void MakeWaveHeader(std::span<uint8_t> buffer, uint32_t data_size, uint32_t rate, uint16_t bits,
                     uint16_t channels);
 

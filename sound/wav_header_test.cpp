@@ -5,32 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "sound/testing/recorded_sound.h"
+
 namespace zb {
 namespace {
 
+using zb::testing::Le32;
+using zb::testing::PcmFormatBody;
+
 std::vector<uint8_t> Bytes(const std::string& s) {
   return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-std::string Le32(uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
-
-// "fmt " body of 16 bytes for a PCM format.
-std::string Format(uint32_t rate, uint16_t bits, uint16_t channels) {
-  std::string body = std::string("\x01\x00", 2);
-  body += std::string{static_cast<char>(channels), 0};
-  body += Le32(rate) + Le32(rate * channels * bits / 8);
-  body += std::string{static_cast<char>(channels * bits / 8), 0, static_cast<char>(bits), 0};
-  return body;
 }
 
 TEST(WaveHeader, MakeWaveHeaderFor256Bytes) {
   std::vector<uint8_t> buffer(44, 0xAA);
   MakeWaveHeader(buffer, 256, 11025, 8, 1);
   const std::string expected = std::string("RIFF") + Le32(292) + "WAVEfmt " + Le32(16) +
-                               Format(11025, 8, 1) + "data" + Le32(256);
+                               PcmFormatBody(11025, 8, 1) + "data" + Le32(256);
   EXPECT_EQ(buffer, Bytes(expected));
   // Too short a buffer is left alone.
   std::vector<uint8_t> small(43, 0xAA);
@@ -39,7 +30,7 @@ TEST(WaveHeader, MakeWaveHeaderFor256Bytes) {
 }
 
 TEST(WaveHeader, ParsesImagesAsTheirChunksAreWalked) {
-  const std::string fmt = Format(16000, 16, 1);
+  const std::string fmt = PcmFormatBody(16000, 16, 1);
   struct Case {
     const char* what;
     std::string image;

@@ -211,16 +211,16 @@ int PlayPcm(std::span<const uint8_t> samples, uint32_t rate, uint16_t bits, uint
   const uint16_t device_bits = (shorten && bits == 16) ? 8 : bits;
   if (const int r = OpenWaveFormat(rate, device_bits, channels); r != pf::kMmNoError) return r;
   while (!samples.empty()) {
-    while (p.queued >= kWaveBufferCount) {
+    // Waits for a free buffer, a key stopping it all. Fullness is read
+    // before the key check, which pumps and may free a buffer.
+    for (;;) {
+      const bool full = p.queued >= kWaveBufferCount;
       if (KeyStops()) {
         StopWave();
         return 0;
       }
+      if (!full) break;
       ConsoleDelay(10);
-    }
-    if (KeyStops()) {
-      StopWave();
-      return 0;
     }
     const size_t piece = std::min(samples.size(), kWaveBufferSize);
     if (shorten) {

@@ -8,32 +8,26 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
+#include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
-#include "tests/temp_folder.h"
 
 namespace zb {
 namespace {
 
 using zb::testing::FakeConsoleDelays;
-using zb::testing::FakeConsoleReset;
-using zb::testing::ReadBytes;
-using zb::testing::TempFolder;
+using zb::testing::RecordedSoundTest;
 
-class PlayerFaults : public ::testing::Test {
+class PlayerFaults : public RecordedSoundTest {
  protected:
   void SetUp() override {
-    platform::UseVirtualClock();
-    FakeConsoleReset();
     StopWave();
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
-    WavPlayerInitialise();
+    RecordedSoundTest::SetUp();
     setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
   }
   void TearDown() override {
@@ -41,28 +35,6 @@ class PlayerFaults : public ::testing::Test {
     StopWave();
     unsetenv("ZELBAR_DRIVE_D");
   }
-
-  // An 8-bit mono file of 11025 samples per second.
-  void WriteWave(const std::string& name, size_t samples, char fill) {
-    std::string bytes(kWaveHeaderSize + samples, fill);
-    MakeWaveHeader(std::span(reinterpret_cast<uint8_t*>(bytes.data()), kWaveHeaderSize),
-                   static_cast<uint32_t>(samples), 11025, 8, 1);
-    dir_.Write(name, bytes);
-  }
-  // The sizes of the blocks handed to the device so far.
-  std::vector<uint32_t> Blocks() const {
-    std::istringstream in(ReadBytes(dir_ / "out.wav.log"));
-    std::vector<uint32_t> sizes;
-    uint32_t rate, bits, channels, bytes;
-    while (in >> rate >> bits >> channels >> bytes) sizes.push_back(bytes);
-    return sizes;
-  }
-  std::string Recorded() const {
-    const std::string all = ReadBytes(dir_ / "out.wav");
-    return all.size() > kWaveHeaderSize ? all.substr(kWaveHeaderSize) : "";
-  }
-
-  TempFolder dir_;
 };
 
 TEST_F(PlayerFaults, ADeviceTakenForLongerThanTheRetriesGivesItsCodeAndNoSound) {

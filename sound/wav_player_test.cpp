@@ -4,15 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
+#include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
-#include "tests/temp_folder.h"
 
 namespace zb {
 namespace {
@@ -25,13 +23,10 @@ using zb::testing::FakeConsoleOutput;
 using zb::testing::FakeConsolePressKey;
 using zb::testing::FakeConsoleReset;
 using zb::testing::FakeConsoleTypeAt;
-using zb::testing::ReadBytes;
-using zb::testing::TempFolder;
-
-std::string Le32(uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
+using zb::testing::Le32;
+using zb::testing::PcmFormatBody;
+using zb::testing::RecordedSoundTest;
+using Block = zb::testing::LoggedBlock;
 
 struct Format {
   uint32_t rate = 11025;
@@ -42,10 +37,7 @@ struct Format {
 // A WAV file's bytes; chunks is put between "fmt " and "data".
 std::string WavBytes(const Format& f, const std::string& data, const std::string& chunks = "",
                      bool lower_case = false) {
-  std::string fmt =
-      std::string("\x01\x00", 2) + std::string{static_cast<char>(f.channels), 0} + Le32(f.rate) +
-      Le32(f.rate * f.channels * f.bits / 8) +
-      std::string{static_cast<char>(f.channels * f.bits / 8), 0, static_cast<char>(f.bits), 0};
+  const std::string fmt = PcmFormatBody(f.rate, f.bits, f.channels);
   const std::string riff = lower_case ? "riff" : "RIFF";
   return riff + Le32(36 + static_cast<uint32_t>(data.size() + chunks.size())) +
          (lower_case ? "wave" : "WAVE") + (lower_case ? "fmt " : "FMT ") + Le32(16) + fmt + chunks +
@@ -68,22 +60,10 @@ std::string Tone16(size_t samples, double period) {
   return s;
 }
 
-struct Block {
-  uint32_t rate, bits, channels, bytes;
-  bool operator==(const Block&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Block& b) {
-  return os << b.rate << " " << b.bits << " " << b.channels << " " << b.bytes;
-}
-
-class Player : public ::testing::Test {
+class Player : public RecordedSoundTest {
  protected:
   void SetUp() override {
-    platform::UseVirtualClock();
-    FakeConsoleReset();
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
-    WavPlayerInitialise();
+    RecordedSoundTest::SetUp();
     setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
   }
   void TearDown() override {
@@ -91,22 +71,9 @@ class Player : public ::testing::Test {
     unsetenv("ZELBAR_DRIVE_D");
   }
 
-  // The blocks handed to the device so far.
-  std::vector<Block> Log() const {
-    std::istringstream in(ReadBytes(dir_ / "out.wav.log"));
-    std::vector<Block> blocks;
-    Block b;
-    while (in >> b.rate >> b.bits >> b.channels >> b.bytes) blocks.push_back(b);
-    return blocks;
-  }
-  // The samples recorded so far.
-  std::string Recorded() const { return ReadBytes(dir_ / "out.wav").substr(44); }
-
   void WaitUntilHeard() {
     while (WavePlaying()) WaitForWindowMessage();
   }
-
-  TempFolder dir_;
 };
 
 TEST_F(Player, PlaysWaveFilesWhoseChunksCanBeWalked) {
@@ -321,13 +288,17 @@ TEST(CompressSpeech, SixteenBitIsMadeEightBitAndShortBlocksOnlyThat) {
 }
 
 TEST(CompressSpeech, EndsOnBlocksWithoutAnyPeak) {
-  // Every byte 0: no peak is ever found, and the walk must still end.
+  // Every byte 0: no peak is ever found, and the walk must still end. Far
+  // from silence, every byte is then kept where it is.
   for (uint32_t rate : {11025u, 16000u}) {
     std::vector<uint8_t> zeros(5000, 0);
-    EXPECT_LE(CompressSpeech(zeros, 8, rate), zeros.size());
+    EXPECT_EQ(CompressSpeech(zeros, 8, rate), 5000u) << rate;
+    EXPECT_EQ(zeros, std::vector<uint8_t>(5000, 0)) << rate;
   }
+  // Too short for a period to be cut out after the first peak (at 800).
   std::vector<uint8_t> short_block(1100, 200);
-  EXPECT_LE(CompressSpeech(short_block, 8, 16000), short_block.size());
+  EXPECT_EQ(CompressSpeech(short_block, 8, 16000), 1100u);
+  EXPECT_EQ(short_block, std::vector<uint8_t>(1100, 200));
 }
 
 }  // namespace

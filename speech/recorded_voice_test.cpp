@@ -4,24 +4,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
+#include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
-#include "tests/temp_folder.h"
 
 namespace zb {
 namespace {
 
 using zb::testing::FakeConsolePressKey;
-using zb::testing::FakeConsoleReset;
-using zb::testing::ReadBytes;
-using zb::testing::TempFolder;
+using zb::testing::RecordedSoundTest;
 
 TEST(RecordedNumberWords, ReadsNumbersWithTheRecordedWords) {
   struct Case {
@@ -79,18 +75,10 @@ TEST(RecordedNumberWords, FileNamesKeepEightCharacters) {
   for (const Case& c : cases) EXPECT_EQ(NumberWordFileName(c.word), c.file) << c.word;
 }
 
-struct Block {
-  uint32_t bytes;
-  bool operator==(const Block&) const = default;
-};
-
-class RecordedVoice : public ::testing::Test {
+class RecordedVoice : public RecordedSoundTest {
  protected:
   void SetUp() override {
-    platform::UseVirtualClock();
-    FakeConsoleReset();
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
-    WavPlayerInitialise();
+    RecordedSoundTest::SetUp();
     SpeechWaitsInitialise();
     setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
     SetLetterFolder("d:\\letras");
@@ -100,31 +88,13 @@ class RecordedVoice : public ::testing::Test {
     StopWave();
     unsetenv("ZELBAR_DRIVE_D");
   }
-  // A canonical 8-bit mono recording with samples bytes of value fill.
-  void Recording(const std::string& name, size_t samples, uint8_t fill) {
-    std::string bytes(44 + samples, static_cast<char>(fill));
-    MakeWaveHeader(std::span(reinterpret_cast<uint8_t*>(bytes.data()), 44),
-                   static_cast<uint32_t>(samples), 11025, 8, 1);
-    dir_.Write(name, bytes);
-  }
-  // The sizes of the blocks handed to the device.
-  std::vector<uint32_t> Blocks() const {
-    std::istringstream in(ReadBytes(dir_ / "out.wav.log"));
-    std::vector<uint32_t> sizes;
-    uint32_t rate, bits, channels, bytes;
-    while (in >> rate >> bits >> channels >> bytes) sizes.push_back(bytes);
-    return sizes;
-  }
-  std::string Recorded() const { return ReadBytes(dir_ / "out.wav").substr(44); }
-
-  TempFolder dir_;
 };
 
 TEST_F(RecordedVoice, LetterAndWordSoundsComeFromTheirFolders) {
-  Recording("letras/_65.wav", 1001, 'A');
-  Recording("letras/_231.wav", 1002, 'c');
-  Recording("dir/_zero.wav", 1003, 'z');
-  Recording("palavras/casa.wav", 1004, 'p');
+  WriteWave("letras/_65.wav", 1001, 'A');
+  WriteWave("letras/_231.wav", 1002, 'c');
+  WriteWave("dir/_zero.wav", 1003, 'z');
+  WriteWave("palavras/casa.wav", 1004, 'p');
   PlayLetterSound(65);
   PlayLetterSound(231);
   PlayLetterSound(66);  // no recording: silent
@@ -136,11 +106,11 @@ TEST_F(RecordedVoice, LetterAndWordSoundsComeFromTheirFolders) {
 }
 
 TEST_F(RecordedVoice, NumberWordsAreJoinedIntoOneSound) {
-  Recording("letras/_mil.wav", 300, 'm');
-  Recording("letras/_e.wav", 400, 'e');
-  Recording("letras/_duzento.wav", 500, 'd');
-  Recording("letras/_trinta.wav", 600, 't');
-  Recording("letras/_quatro.wav", 700, 'q');
+  WriteWave("letras/_mil.wav", 300, 'm');
+  WriteWave("letras/_e.wav", 400, 'e');
+  WriteWave("letras/_duzento.wav", 500, 'd');
+  WriteWave("letras/_trinta.wav", 600, 't');
+  WriteWave("letras/_quatro.wav", 700, 'q');
   PlayWordList(RecordedNumberWords(1234));
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{300 + 400 + 500 + 400 + 600 + 400 + 700}));
   const std::string heard = Recorded();
@@ -150,24 +120,24 @@ TEST_F(RecordedVoice, NumberWordsAreJoinedIntoOneSound) {
 }
 
 TEST_F(RecordedVoice, OverThirtyThousandBytesPlayAsConsecutiveSounds) {
-  Recording("letras/_tres.wav", 20000, 't');
-  Recording("letras/_milhoes.wav", 15000, 'm');
+  WriteWave("letras/_tres.wav", 20000, 't');
+  WriteWave("letras/_milhoes.wav", 15000, 'm');
   PlayWordList(RecordedNumberWords(3000000));  // "tres milhões "
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{20000, 15000}));
 }
 
 TEST_F(RecordedVoice, OddRecordingsNeverOverrunTheBuffer) {
   dir_.Write("letras/_um.wav", "RIFF short");  // under its 44-byte header: skipped
-  Recording("letras/_dois.wav", 40000, 'd');   // over 30000 bytes: cut
-  Recording("letras/_tres.wav", 10, 't');
+  WriteWave("letras/_dois.wav", 40000, 'd');   // over 30000 bytes: cut
+  WriteWave("letras/_tres.wav", 10, 't');
   PlayWordList("um dois tres um");
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{30000, 256}));
 }
 
 TEST_F(RecordedVoice, RecordingsThatVanishOrShrinkOnceOpenedLeaveTheOthersWhole) {
-  Recording("letras/_mil.wav", 300, 'm');
-  Recording("letras/_e.wav", 400, 'e');
-  Recording("letras/_cem.wav", 500, 'c');
+  WriteWave("letras/_mil.wav", 300, 'm');
+  WriteWave("letras/_e.wav", 400, 'e');
+  WriteWave("letras/_cem.wav", 500, 'c');
   // "mil" is removed once opened (what was opened still reads whole), "e"
   // shrinks under its header, "cem" to half its samples.
   platform::SetFileOpenedHook([](const std::filesystem::path& opened) {

@@ -8,30 +8,26 @@
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diphone/synthesizer.h"
-#include "platform/clock.h"
-#include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
+#include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/startup.h"
-#include "tests/temp_folder.h"
 
 namespace zb::testing {
 
-class SpeechServiceTest : public ::testing::Test {
+class SpeechServiceTest : public RecordedSoundTest {
  protected:
   static constexpr size_t kRecordingLength = 300;
 
+  // The player is set up by the speech service's own initialisation.
   void SetUp() override {
-    platform::UseVirtualClock();
-    FakeConsoleReset();
-    Record();
+    StartRecording();
     SpeechComponentsInitialise();
     setenv("ZELBAR_WINDIR", (dir_ / "win").c_str(), 1);
     setenv("ZELBAR_DRIVE_D", (dir_ / "d").c_str(), 1);
@@ -47,12 +43,6 @@ class SpeechServiceTest : public ::testing::Test {
     }
     unsetenv("ZELBAR_WINDIR");
     unsetenv("ZELBAR_DRIVE_D");
-  }
-
-  // Everything played from now on goes to a fresh recording.
-  void Record() {
-    std::filesystem::remove(dir_ / "out.wav");
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
   }
 
   // ZELBAR.INI of the Windows folder: the folders of the test voice, then
@@ -73,10 +63,7 @@ class SpeechServiceTest : public ::testing::Test {
 
   // A recording of kRecordingLength bytes of one value, read back as name.
   void Recording(const std::string& file, uint8_t value, const std::string& name) {
-    std::string bytes(44 + kRecordingLength, static_cast<char>(value));
-    MakeWaveHeader(std::span(reinterpret_cast<uint8_t*>(bytes.data()), 44),
-                   static_cast<uint32_t>(kRecordingLength), 11025, 8, 1);
-    dir_.Write(file, bytes);
+    WriteWave(file, kRecordingLength, static_cast<char>(value));
     names_[value] = name;
   }
 
@@ -88,18 +75,10 @@ class SpeechServiceTest : public ::testing::Test {
     }
   }
 
-  std::vector<uint32_t> Blocks() const {
-    std::istringstream in(ReadBytes(dir_ / "out.wav.log"));
-    std::vector<uint32_t> sizes;
-    uint32_t rate, bits, channels, bytes;
-    while (in >> rate >> bits >> channels >> bytes) sizes.push_back(bytes);
-    return sizes;
-  }
-
   std::vector<std::string> RawBlocks() const {
     const std::string recorded = ReadBytes(dir_ / "out.wav");
     std::vector<std::string> blocks;
-    size_t at = 44;
+    size_t at = kWaveHeaderSize;
     for (const uint32_t size : Blocks()) {
       blocks.push_back(recorded.substr(at, size));
       at += size;
@@ -161,7 +140,6 @@ class SpeechServiceTest : public ::testing::Test {
     return static_cast<size_t>(std::count(delays.begin(), delays.end(), 50));
   }
 
-  TempFolder dir_;
   std::map<uint8_t, std::string> names_;
 };
 

@@ -1,6 +1,7 @@
 #include "speech/settings.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/folders.h"
@@ -59,8 +60,11 @@ std::string ReadSetting(std::string_view section, std::string_view key) {
   // after every insertion, without end. For any other program folder this
   // gives what replacing the first "@\" over and over gives.
   std::vector<bool> from_value(value.size(), true);
+  // Read at the first "@" only: the file does not change meanwhile.
+  std::optional<std::string> program_folder;
   auto expand_at = [&](size_t at) {
-    const std::string prefix = ProgramFolder(file);
+    if (!program_folder) program_folder = ProgramFolder(file);
+    const std::string& prefix = *program_folder;
     value.replace(at, 1, prefix);
     from_value.erase(from_value.begin() + static_cast<std::ptrdiff_t>(at));
     from_value.insert(from_value.begin() + static_cast<std::ptrdiff_t>(at), prefix.size(), false);

@@ -26,7 +26,9 @@ constexpr size_t kSpelledNumberLength = 7;
 constexpr uint32_t kRate = 11025;
 
 struct SpeakingState {
-  std::string unit_buffer;
+  // The header never changes; SpeakingInitialise fills the samples.
+  SpeakingState() { MakeWaveHeader(click, kClickSamples, kRate, 8, 1); }
+
   std::array<uint8_t, kWaveHeaderSize + kClickSamples> click{};
 };
 
@@ -74,9 +76,8 @@ void SpeakNumber(const std::string& run) {
 
 void SpeakLetterRun(const std::string& run) {
   if (UpperCaseLatin1(run) == "WWW") return SpellText(run);
-  SpeakingState& s = State();
-  s.unit_buffer = diphone::TranslateToUnits(std::string_view(run).substr(0, kMaxTranslatedRun));
-  diphone::SpeakUnits(s.unit_buffer);
+  diphone::SpeakUnits(
+      diphone::TranslateToUnits(std::string_view(run).substr(0, kMaxTranslatedRun)));
 }
 
 // The longest run from the front whose characters pass the test, taken out
@@ -101,7 +102,6 @@ void SpeakWithEngine(std::string_view text) {
 
 void SpeakingInitialise() {
   SpeakingState& s = State();
-  s.unit_buffer.clear();
   // Drawn before the generator is seeded: the same burst in every run.
   for (size_t i = 0; i < kClickSamples; ++i) {
     s.click[kWaveHeaderSize + i] =
@@ -249,19 +249,14 @@ std::string UpperCaseLatin1(std::string_view text) {
 }
 
 void PlayRepeatClick() {
-  WaitPendingSpeech();
-  auto& click = State().click;
-  MakeWaveHeader(click, kClickSamples, kRate, 8, 1);
-  PlayWaveImage(click);
-  WaitWhileSpeechBusy();
+  PlayWaveAndWait(State().click);
 }
 
 void PlayEndTone() {
   WaitPendingSpeech();
   while (ConsoleKeyWaiting()) ConsoleReadKey();
   static const auto tone = EndToneImage();
-  PlayWaveImage(tone);
-  WaitWhileSpeechBusy();
+  PlayWaveAndWait(tone);
 }
 
 void SpeechShutdown() {
@@ -272,10 +267,6 @@ void SpeechShutdown() {
     SetEngineActive(false);
   }
   diphone::DiphoneSynthFinish();
-}
-
-const std::string& LastUnitString() {
-  return State().unit_buffer;
 }
 
 }  // namespace zb

@@ -12,8 +12,8 @@
 
 namespace zb {
 
-// The click samples (64 random, 192 silent) and the unit buffer; part of
-// the speech service's initialisation (startup.h).
+// The click samples (64 random, 192 silent); part of the speech service's
+// initialisation (startup.h).
 void SpeakingInitialise();
 
 void SpeakText(std::string_view text);
@@ -40,8 +40,5 @@ void PlayEndTone();
 // Waits for sound to end, stops speech, finishes an active engine and the
 // diphone synthesizer.
 void SpeechShutdown();
-
-// The UnitString of the letter run spoken last.
-const std::string& LastUnitString();
 
 }  // namespace zb

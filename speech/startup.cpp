@@ -103,6 +103,7 @@ void SpeechStartup(int32_t rate, std::string_view word_folder) {
   if (rate < 1) rate = LenientInteger(ReadSetting("TRADUTOR", "VELOCIDADE"));
   if (rate < 1 || rate > 5) rate = kDefaultRate;
   s.rate = rate;
+  // Before the synthesizer starts: the rate names the inventory it loads.
   ApplyRateSettings(rate);
 
   // Every configuration needs the diphone synthesizer, an engine or not.
@@ -115,19 +116,21 @@ void SpeechStartup(int32_t rate, std::string_view word_folder) {
       "TRADUTOR", "DIRLETRAS", "c:\\qelmar\\som\\letras\\", kDirletrasSize, "ZELBAR.INI");
   SetRecordedWordFolders(dirletras, word_folder);
 
-  ApplyRateSettings(rate);
+  StartEngineFromSettings();
+}
 
+bool StartEngineFromSettings() {
   SetEngineActive(false);
-  if (SettingFlag(ReadSetting("TRADUTOR", "SAPI"))) {
-    const int32_t voice = LenientInteger(ReadSetting("SERVFALA", "VOZ"));
-    int32_t engine_rate = LenientInteger(ReadSetting("SERVFALA", "VELOCIDADE"));
-    const int32_t pitch = LenientInteger(ReadSetting("SERVFALA", "TOM"));
-    const int32_t type = LenientInteger(ReadSetting("SERVFALA", "TIPOSAPI"));
-    // Only the SAPI 4 engine of type 4 takes rates above 10.
-    if (type != 4 && engine_rate > 10) engine_rate = 0;
-    SetEngineActive(SpeechEngineStart(voice, engine_rate, pitch, type, s.engine_text));
-    SetServiceEngineType(type);
-  }
+  if (!SettingFlag(ReadSetting("TRADUTOR", "SAPI"))) return false;
+  const int32_t voice = LenientInteger(ReadSetting("SERVFALA", "VOZ"));
+  int32_t engine_rate = LenientInteger(ReadSetting("SERVFALA", "VELOCIDADE"));
+  const int32_t pitch = LenientInteger(ReadSetting("SERVFALA", "TOM"));
+  const int32_t type = LenientInteger(ReadSetting("SERVFALA", "TIPOSAPI"));
+  // Only the SAPI 4 engine of type 4 takes rates above 10.
+  if (type != 4 && engine_rate > 10) engine_rate = 0;
+  SetEngineActive(SpeechEngineStart(voice, engine_rate, pitch, type, State().engine_text));
+  SetServiceEngineType(type);
+  return EngineActive();
 }
 
 int32_t SpeechRate() {

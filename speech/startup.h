@@ -14,10 +14,10 @@ namespace zb {
 // The speech components' one-time initialisation, in their order: the
 // espeak-ng voices' adapters (EngineType 5 and 54), the WavPlayer, the
 // speech-dispatcher adapter (the other EngineTypes), the program's own
-// engine (its settings read and its route installed), the engine dispatcher (EngineType 4), the diphone
-// synthesizer's start-up values, and last the speech service. The rule
-// translator and the number reader need nothing. Runs after the console's
-// initialisation.
+// engine (its settings read and its route installed), the engine
+// dispatcher (EngineType 4), the diphone synthesizer's start-up values, and
+// last the speech service. The rule translator and the number reader need
+// nothing. Runs after the console's initialisation.
 void SpeechComponentsInitialise();
 
 // The speech service's own initialisation: the waits' flags (engine
@@ -37,6 +37,11 @@ bool SettingFlag(std::string_view text);
 // awaited and the console ends the program. word_folder holds the recorded
 // word sounds whose names do not start with "_".
 void SpeechStartup(int32_t rate, std::string_view word_folder);
+
+// SpeechStartup's last step: the engine off, then, when TRADUTOR/SAPI asks
+// for it, the engine SERVFALA selects started with its VOZ, VELOCIDADE
+// (above 10 gives 0 but for type 4), TOM and TIPOSAPI. True when it runs.
+bool StartEngineFromSettings();
 
 // Reads the rate's SINTETIZADOR settings and hands them over: the voice
 // name at once, then CORTEFON, SOBRAFON and INTERPAL to the synthesizer and

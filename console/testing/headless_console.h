@@ -1,0 +1,23 @@
+// The console started on the headless backend for tests and fuzz targets:
+// settings read from a folder of their own, no keys taken from standard
+// input and nothing mirrored to standard output. No window is opened yet.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "console/console.h"
+#include "platform/headless_backend.h"
+#include "platform/window.h"
+
+namespace zb::testing {
+
+inline void StartHeadlessConsole(const std::filesystem::path& windows_folder) {
+  setenv("ZELBAR_WINDIR", windows_folder.c_str(), 1);
+  platform::StartVideo(platform::VideoKind::kHeadless);
+  platform::headless::ReadKeysFromStandardInput(false);
+  platform::headless::MirrorToStandardOutput(false);
+  ConsoleInitialise();
+}
+
+}  // namespace zb::testing
