@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <string>
+
+#include "tests/temp_folder.h"
 
 namespace zb::phosynth {
 namespace {
+
+using zb::testing::ReadBytes;
+using zb::testing::TempFolder;
 
 VoiceDatabase SmallVoice() {
   VoiceDatabase db;
@@ -30,12 +35,9 @@ VoiceDatabase SmallVoice() {
   return db;
 }
 
-std::filesystem::path TempFile(const char* name) {
-  return std::filesystem::temp_directory_path() / name;
-}
-
 TEST(Database, SavesAndLoads) {
-  const auto file = TempFile("phosynth_db_roundtrip");
+  const TempFolder dir;
+  const auto file = dir / "roundtrip";
   SaveDatabase(file, SmallVoice());
   const VoiceDatabase db = LoadDatabase(file);
   EXPECT_EQ(db.info, "test voice");
@@ -49,17 +51,13 @@ TEST(Database, SavesAndLoads) {
   EXPECT_EQ(db.diphones[0].fixedFrom, 180u);
   EXPECT_FLOAT_EQ(db.marks[1], 305.5f);
   EXPECT_EQ(db.samples[399], 7);
-  std::filesystem::remove(file);
 }
 
 TEST(Database, RejectsDamagedFiles) {
-  const auto file = TempFile("phosynth_db_damaged");
+  const TempFolder dir;
+  const auto file = dir / "damaged";
   SaveDatabase(file, SmallVoice());
-  std::string bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  const std::string bytes = ReadBytes(file);
   const struct {
     const char* what;
     std::string content;
@@ -70,7 +68,7 @@ TEST(Database, RejectsDamagedFiles) {
       {"header only", bytes.substr(0, 20)},
   };
   for (const auto& c : cases) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+    dir.Write("damaged", c.content);
     EXPECT_THROW(LoadDatabase(file), std::runtime_error) << c.what;
   }
   std::filesystem::remove(file);

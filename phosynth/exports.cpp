@@ -85,22 +85,11 @@ int CopyOut(const std::string& text, char* buffer, int size) {
 // Pairs "old new" of a rename or clone list.
 bool ApplyPairs(VoiceDatabase& db, const char* list, bool clone) {
   if (!list) return true;
-  std::vector<std::string> words;
-  std::string word;
-  for (const char* p = list;; ++p) {
-    if (*p == '\0' || std::strchr(" \t\r\n", *p)) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-      if (*p == '\0') break;
-    } else {
-      word += *p;
-    }
-  }
+  const auto words = Fields(list);
   if (words.size() % 2 != 0) return false;
   for (size_t i = 0; i < words.size(); i += 2) {
-    if (!(clone ? db.Clone(words[i], words[i + 1]) : db.Rename(words[i], words[i + 1]))) {
-      return false;
-    }
+    const std::string from(words[i]), to(words[i + 1]);
+    if (!(clone ? db.Clone(from, to) : db.Rename(from, to))) return false;
   }
   return true;
 }
@@ -137,8 +126,9 @@ int NotInitialised() {
   return Fail(MBR_ERROR_NOT_INITIALISED, "no database is loaded");
 }
 
-// One line through the installed parser; false when it was malformed.
-int ParseWithCallback(const std::string& line, PhoLine& out) {
+// One line through the installed parser, into out: a phoneme, a flush, a
+// rejected line, or nothing for any other answer.
+void ParseWithCallback(const std::string& line, PhoLine& out) {
   Library& lib = Lib();
   MbrPhone* phone = nullptr;
   const int answer = lib.parser(lib.parserContext, line.c_str(), &phone);
@@ -156,7 +146,6 @@ int ParseWithCallback(const std::string& line, PhoLine& out) {
     out.kind = PhoLine::Kind::kMalformed;
     out.error = "the line parser rejected: " + line;
   }
-  return MBR_OK;
 }
 
 int WriteLine(const std::string& line) {

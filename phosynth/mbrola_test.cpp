@@ -10,21 +10,20 @@
 #include <vector>
 
 #include "phosynth/phosynth.h"
+#include "tests/program_runner.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 constexpr const char* kDatabase = "c:\\qelmar\\zuvratts\\br4";
 
-std::filesystem::path BuildDir() {
-  const char* build = std::getenv("ZELBAR_BUILD_DIR");
-  return build ? build : ZB_BUILD_DIR;
-}
+using zb::testing::BuildDir;
 
 class Mbrola : public testing::Test {
  protected:
   void SetUp() override {
     // The data root of a run from the build tree.
-    setenv("ZELBAR_DATA", (BuildDir() / "data").c_str(), 1);
+    setenv("ZELBAR_DATA", (BuildDir() + "/data").c_str(), 1);
     ASSERT_EQ(init_MBR(kDatabase), 0);
   }
   void TearDown() override {
@@ -49,7 +48,7 @@ class Mbrola : public testing::Test {
 };
 
 TEST_F(Mbrola, ExportsAllEntryPoints) {
-  void* lib = dlopen((BuildDir() / "lib/libmbrola.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen((BuildDir() + "/lib/libmbrola.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name :
        {"init_MBR",       "init_rename_MBR",     "write_MBR",          "flush_MBR",
@@ -70,11 +69,10 @@ TEST_F(Mbrola, InitFailsNegativeForMissingOrForeignFiles) {
   EXPECT_LT(init_MBR("c:\\qelmar\\zuvratts\\nosuchvoice"), 0);
   EXPECT_LT(init_MBR(""), 0);
   EXPECT_LT(init_MBR(nullptr), 0);
-  const auto foreign = std::filesystem::temp_directory_path() / "phosynth_not_a_voice";
-  std::ofstream(foreign) << "this is not a voice database";
+  const zb::testing::TempFolder dir;
+  const auto foreign = dir.Write("not_a_voice", "this is not a voice database");
   EXPECT_EQ(init_MBR(foreign.c_str()), MBR_ERROR_DATABASE_FORMAT);
   EXPECT_NE(lastError_MBR(), 0);
-  std::filesystem::remove(foreign);
   // Without a database every call answers an error instead of failing.
   EXPECT_EQ(write_MBR("a 100\r\n"), MBR_ERROR_NOT_INITIALISED);
   short buffer[10];

@@ -24,9 +24,7 @@ class Output {
   // Output frequency in samples per second; the synthesizer's own rate
   // passes samples through untouched, another one is interpolated.
   void SetRate(int rate);
-  int Rate() const { return rate_; }
   void SetVolume(float ratio) { volume_ = ratio; }
-  float Volume() const { return volume_; }
 
   // Up to `count` samples of `type` into `buffer`; the number written.
   size_t Read(Synthesizer& synth, void* buffer, size_t count, SampleType type);

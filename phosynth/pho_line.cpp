@@ -10,6 +10,15 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+// A decimal number that fills the whole field.
+bool Number(std::string_view field, double& value) {
+  const char* end = field.data() + field.size();
+  auto [ptr, ec] = std::from_chars(field.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+}  // namespace
+
 std::vector<std::string_view> Fields(std::string_view text) {
   std::vector<std::string_view> fields;
   size_t i = 0;
@@ -22,15 +31,6 @@ std::vector<std::string_view> Fields(std::string_view text) {
   }
   return fields;
 }
-
-// A decimal number that fills the whole field.
-bool Number(std::string_view field, double& value) {
-  const char* end = field.data() + field.size();
-  auto [ptr, ec] = std::from_chars(field.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-}  // namespace
 
 PhoLine ParsePhoLine(std::string_view line) {
   PhoLine out;

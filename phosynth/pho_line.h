@@ -32,4 +32,8 @@ constexpr double kMaxPhonemeMs = 1e7;
 
 PhoLine ParsePhoLine(std::string_view line);
 
+// The runs of text between blanks (space, tab, CR, LF, form feed, vertical
+// tab).
+std::vector<std::string_view> Fields(std::string_view text);
+
 }  // namespace zb::phosynth

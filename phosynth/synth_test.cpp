@@ -7,19 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "phosynth/database.h"
+#include "tests/program_runner.h"
 
 namespace zb::phosynth {
 namespace {
 
 std::filesystem::path VoiceFile() {
-  const char* build = std::getenv("ZELBAR_BUILD_DIR");
-  return std::filesystem::path(build ? build : ZB_BUILD_DIR) / "data/qelmar/zuvratts/br4";
+  return std::filesystem::path(zb::testing::BuildDir()) / "data/qelmar/zuvratts/br4";
 }
 
 const VoiceDatabase& Voice() {
@@ -33,19 +32,21 @@ struct Pho {
   std::vector<PitchTarget> targets;
 };
 
+// Appends to out what is ready, read a buffer at a time until nothing is.
+void ReadReady(Synthesizer& synth, std::vector<float>& buffer, std::vector<float>& out) {
+  while (size_t n = synth.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+}
+
 std::vector<float> Render(const std::vector<Pho>& phones, size_t chunk = 16000) {
   Synthesizer synth(Voice());
   std::vector<float> out, buffer(chunk);
-  auto drain = [&] {
-    while (size_t n = synth.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
-  };
   for (const auto& p : phones) {
     EXPECT_EQ(synth.AddPhoneme(p.symbol, p.ms, p.targets).problem, Synthesizer::Problem::kNone)
         << p.symbol;
-    drain();
+    ReadReady(synth, buffer, out);
   }
   synth.Flush();
-  drain();
+  ReadReady(synth, buffer, out);
   return out;
 }
 
@@ -93,7 +94,7 @@ struct PitchCase {
   double hertz;
 };
 
-class SynthPitch : public testing::TestWithParam<PitchCase> {};
+class SynthPitch : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(SynthPitch, VoicedOutputWithinThreePercentOfTarget) {
   const auto& c = GetParam();
@@ -112,11 +113,11 @@ TEST_P(SynthPitch, VoicedOutputWithinThreePercentOfTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Voice, SynthPitch,
-                         testing::Values(PitchCase{"a", 110}, PitchCase{"a", 80},
-                                         PitchCase{"a", 150}, PitchCase{"a", 220},
-                                         PitchCase{"i", 100}, PitchCase{"u", 130},
-                                         PitchCase{"E", 180}, PitchCase{"o", 90},
-                                         PitchCase{"an", 120}, PitchCase{"e", 200}));
+                         ::testing::Values(PitchCase{"a", 110}, PitchCase{"a", 80},
+                                           PitchCase{"a", 150}, PitchCase{"a", 220},
+                                           PitchCase{"i", 100}, PitchCase{"u", 130},
+                                           PitchCase{"E", 180}, PitchCase{"o", 90},
+                                           PitchCase{"an", 120}, PitchCase{"e", 200}));
 
 TEST(Synth, PitchIsInterpolatedAcrossPhonemes) {
   // 100 Hz at the middle of the first vowel, 200 Hz at the middle of the
@@ -177,7 +178,7 @@ TEST(Synth, ResetStartsAfresh) {
       synth.AddPhoneme(s, 150, std::vector<PitchTarget>{{50, 120}});
     }
     synth.Flush();
-    while (size_t n = synth.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+    ReadReady(synth, buffer, out);
     return out;
   };
   const auto first = speak();
@@ -193,9 +194,9 @@ TEST(Synth, NothingIsReadyBeforeThePitchIsKnown) {
   synth.AddPhoneme("a", 100, {});
   EXPECT_EQ(synth.Read(buffer), 0u);
   synth.Flush();
-  size_t total = 0;
-  while (size_t n = synth.Read(buffer)) total += n;
-  EXPECT_EQ(total, 3200u);
+  std::vector<float> out;
+  ReadReady(synth, buffer, out);
+  EXPECT_EQ(out.size(), 3200u);
 }
 
 TEST(Synth, UnknownPhonemeIsSilenceOfItsDuration) {
@@ -206,7 +207,7 @@ TEST(Synth, UnknownPhonemeIsSilenceOfItsDuration) {
   EXPECT_EQ(outcome.problem, Synthesizer::Problem::kUnknownPhoneme);
   synth.AddPhoneme("a", 200, {});
   synth.Flush();
-  while (size_t n = synth.Read(buffer)) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+  ReadReady(synth, buffer, out);
   ASSERT_EQ(out.size(), 16u * 700);
   double inside = 0, vowel = 0;
   for (size_t i = 16 * 250; i < 16 * 450; ++i) inside = std::max(inside, double(std::fabs(out[i])));
@@ -222,10 +223,9 @@ TEST(Synth, MissingDiphoneIsReportedAndBridged) {
   const auto outcome = synth.AddPhoneme("s", 100, {});
   EXPECT_EQ(outcome.problem, Synthesizer::Problem::kMissingDiphone);
   synth.Flush();
-  std::vector<float> buffer(16000);
-  size_t total = 0;
-  while (size_t n = synth.Read(buffer)) total += n;
-  EXPECT_EQ(total, 3200u);
+  std::vector<float> buffer(16000), out;
+  ReadReady(synth, buffer, out);
+  EXPECT_EQ(out.size(), 3200u);
 }
 
 TEST(Synth, ResetDropsEverything) {

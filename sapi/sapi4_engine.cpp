@@ -1,7 +1,6 @@
 #include "sapi/sapi4_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "base/text.h"
@@ -14,7 +13,7 @@ namespace {
 
 using platform::ApiResult;
 
-// A text is copied, zero-terminated, into a buffer of this size.
+// The most a text handed to the engine holds, its terminating zero included.
 constexpr size_t kTextBufferSize = 64000;
 
 // Engine notifications: audio start and stop.
@@ -79,7 +78,7 @@ bool IsDigit(char c) {
 }  // namespace
 
 Sapi4Engine::Sapi4Engine(std::shared_ptr<platform::TtsApi> api)
-    : api_(std::move(api)), progress_(std::make_shared<Progress>()), buffer_(kTextBufferSize) {}
+    : api_(std::move(api)), progress_(std::make_shared<Progress>()) {}
 
 Sapi4Engine::~Sapi4Engine() {
   ReleaseAll();
@@ -96,13 +95,12 @@ bool Sapi4Engine::Start(int32_t voice, int32_t rate, int32_t pitch, std::string_
   audio_destination_ = api_ ? api_->CreateAudioDestination() : nullptr;
   if (!audio_destination_) return false;
 
-  // 3. The enumerator, with an extra reference, from its start.
+  // 3. The enumerator, from its start.
   enumerator_ = api_->CreateTtsEnum();
   if (!enumerator_) {
     ReleaseAll();
     return false;
   }
-  enumerator_reference_ = enumerator_;
   enumerator_->Reset();
 
   // 4. Next voice times: the mode used is the last one delivered, so a
@@ -165,16 +163,14 @@ void Sapi4Engine::Speak(std::string_view text) {
   if (spoken.size() == 1 && IsDigit(spoken[0])) spoken += '.';
   // 3. Nothing without an engine, or while a key waits to be read.
   if (!central_ || (KeyStopsPlayback() && ConsoleKeyWaiting())) return;
-  // 4. Into the buffer, cut to fit with its terminating zero.
-  const size_t length = std::min(spoken.size(), buffer_.size() - 1);
-  std::memcpy(buffer_.data(), spoken.data(), length);
-  buffer_[length] = '\0';
+  // 4. Cut to fit with its terminating zero; the engine copies it.
+  spoken.resize(std::min(spoken.size(), kTextBufferSize - 1));
   // 5. The engine is given a moment while it is still busy with a text.
   if (progress_->pending_texts > 0) ConsoleDelay(20);
   // 6. Queued; its start and end come back through the text sink.
   // 7. A refused text is not retried.
   if (central_->TextData(platform::kCharsetText, 0,
-                         std::span<const char>(buffer_.data(), length + 1),
+                         std::span<const char>(spoken.data(), spoken.size() + 1),
                          text_sink_) == ApiResult::kFailed) {
     Silence();
   }
@@ -201,8 +197,6 @@ void Sapi4Engine::Finish() {
 
 void Sapi4Engine::ReleaseAll() {
   audio_destination_.reset();
-  // Its extra reference and the adapter's own.
-  enumerator_reference_.reset();
   enumerator_.reset();
   text_sink_.reset();
   if (notify_sink_) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/speech_dispatcher_api.h"
 #include "speech/engine.h"
@@ -39,13 +38,11 @@ class Sapi4Engine : public SpeechEngineAdapter {
   std::shared_ptr<platform::TtsApi> api_;
   std::shared_ptr<platform::AudioMultiMediaDevice> audio_destination_;
   std::shared_ptr<platform::TtsEnum> enumerator_;
-  std::shared_ptr<platform::TtsEnum> enumerator_reference_;  // the extra reference
   std::shared_ptr<platform::TtsCentral> central_;
   std::shared_ptr<platform::TtsBufNotifySink> text_sink_;
   std::shared_ptr<platform::TtsNotifySink> notify_sink_;
   uint32_t registration_key_ = 0;
   std::shared_ptr<Progress> progress_;
-  std::vector<char> buffer_;  // the text handed to the engine
 };
 
 }  // namespace zb

@@ -55,13 +55,12 @@ bool Sapi5Engine::Connect() {
     voice_.reset();
     return false;
   }
-  connected_ = true;
   return true;
 }
 
 void Sapi5Engine::Release() {
-  if (voice_ && connected_) voice_->DisconnectEvents(events_cookie_);
-  connected_ = false;
+  // A voice is kept only once connected.
+  if (voice_) voice_->DisconnectEvents(events_cookie_);
   voice_.reset();
   completion_.reset();
 }

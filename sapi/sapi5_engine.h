@@ -47,7 +47,6 @@ class Sapi5Engine : public SpeechEngineAdapter {
   std::shared_ptr<platform::SpeechVoice> voice_;
   std::shared_ptr<platform::SpeechVoiceEvents> events_;
   uint32_t events_cookie_ = 0;
-  bool connected_ = false;
   std::shared_ptr<platform::WaitHandle> completion_;
 };
 

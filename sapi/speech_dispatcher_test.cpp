@@ -122,6 +122,24 @@ class SpeechDispatcher : public ::testing::Test {
     ASSERT_EQ(daemon_->Why(), "");
   }
 
+  // The engine of the service's first mode, its output going to an audio
+  // destination.
+  void SelectFirstMode(std::shared_ptr<platform::TtsCentral>& central) {
+    const auto modes = api_->CreateTtsEnum();
+    ASSERT_TRUE(modes);
+    platform::TtsModeInfo mode;
+    ASSERT_EQ(modes->Next(mode), ApiResult::kOk);
+    ASSERT_EQ(modes->Select(mode.mode_id, central, api_->CreateAudioDestination()), ApiResult::kOk);
+  }
+
+  // The adapter installed and started as the speech service starts type 4.
+  void StartAdapter() {
+    InstallSpeechEngine(EngineRoute::kSapi4, std::make_unique<Sapi4Engine>(api_));
+    ASSERT_TRUE(SpeechEngineStart(1, 0, 0, 4, ""));
+    SetEngineActive(true);
+    SetServiceEngineType(4);
+  }
+
   // Serves messages until done answers true (or the watchdog fires).
   template <class Done>
   static void ServeUntil(Done done) {
@@ -171,12 +189,8 @@ TEST_F(SpeechDispatcher, TheModesAreTheServicesVoices) {
 
 TEST_F(SpeechDispatcher, TextsAreQueuedAndReportedOnTheGuiThread) {
   StartDaemon();
-  const auto modes = api_->CreateTtsEnum();
-  ASSERT_TRUE(modes);
-  platform::TtsModeInfo mode;
-  ASSERT_EQ(modes->Next(mode), ApiResult::kOk);
   std::shared_ptr<platform::TtsCentral> central;
-  ASSERT_EQ(modes->Select(mode.mode_id, central, api_->CreateAudioDestination()), ApiResult::kOk);
+  ASSERT_NO_FATAL_FAILURE(SelectFirstMode(central));
   Counts counts;
   uint32_t key = 0;
   ASSERT_EQ(central->Register(std::make_shared<CountingNotifySink>(counts), key), ApiResult::kOk);
@@ -208,12 +222,8 @@ TEST_F(SpeechDispatcher, TextsAreQueuedAndReportedOnTheGuiThread) {
 
 TEST_F(SpeechDispatcher, AResetDropsTheQueueAndItsLateReportsAreAbsorbed) {
   StartDaemon();
-  const auto modes = api_->CreateTtsEnum();
-  ASSERT_TRUE(modes);
-  platform::TtsModeInfo mode;
-  ASSERT_EQ(modes->Next(mode), ApiResult::kOk);
   std::shared_ptr<platform::TtsCentral> central;
-  ASSERT_EQ(modes->Select(mode.mode_id, central, api_->CreateAudioDestination()), ApiResult::kOk);
+  ASSERT_NO_FATAL_FAILURE(SelectFirstMode(central));
   Counts counts;
   uint32_t key = 0;
   ASSERT_EQ(central->Register(std::make_shared<CountingNotifySink>(counts), key), ApiResult::kOk);
@@ -236,12 +246,8 @@ TEST_F(SpeechDispatcher, AResetDropsTheQueueAndItsLateReportsAreAbsorbed) {
 
 TEST_F(SpeechDispatcher, TheServiceGoingAwayEndsEveryQueuedText) {
   StartDaemon(PrivateSpeechDispatcher::Module::kEspeakNg);
-  const auto modes = api_->CreateTtsEnum();
-  ASSERT_TRUE(modes);
-  platform::TtsModeInfo mode;
-  ASSERT_EQ(modes->Next(mode), ApiResult::kOk);
   std::shared_ptr<platform::TtsCentral> central;
-  ASSERT_EQ(modes->Select(mode.mode_id, central, api_->CreateAudioDestination()), ApiResult::kOk);
+  ASSERT_NO_FATAL_FAILURE(SelectFirstMode(central));
   Counts counts;
   const auto sink = std::make_shared<CountingBufSink>(counts);
   std::string text;
@@ -286,10 +292,7 @@ TEST_F(SpeechDispatcher, BrazilianPortugueseVoicesComeFirst) {
 TEST_F(SpeechDispatcher, TheAdapterSpeaksAndTheWaitsFollowTheService) {
   StartDaemon();
   platform::UseVirtualClock();
-  InstallSpeechEngine(EngineRoute::kSapi4, std::make_unique<Sapi4Engine>(api_));
-  ASSERT_TRUE(SpeechEngineStart(1, 0, 0, 4, ""));
-  SetEngineActive(true);
-  SetServiceEngineType(4);
+  ASSERT_NO_FATAL_FAILURE(StartAdapter());
   const Watchdog watchdog;
   for (const char* text : {"Assim falou o vozaviv.", "7", "Fim."}) {
     SpeechEngineSpeak(text);
@@ -305,10 +308,7 @@ TEST_F(SpeechDispatcher, TheAdapterSpeaksAndTheWaitsFollowTheService) {
 TEST_F(SpeechDispatcher, AKeySilencesTheServiceAtOnce) {
   StartDaemon(PrivateSpeechDispatcher::Module::kEspeakNg);
   platform::UseVirtualClock();
-  InstallSpeechEngine(EngineRoute::kSapi4, std::make_unique<Sapi4Engine>(api_));
-  ASSERT_TRUE(SpeechEngineStart(1, 0, 0, 4, ""));
-  SetEngineActive(true);
-  SetServiceEngineType(4);
+  ASSERT_NO_FATAL_FAILURE(StartAdapter());
   std::string text;
   for (int i = 0; i < 300; ++i) text += "Uma frase bastante longa para falar. ";
   SpeechEngineSpeak(text);

@@ -34,11 +34,6 @@ void InstallSapi4Engine() {
                                                platform::SpeechDispatcherTtsApi(NotifyWindow)));
 }
 
-void InstallSystemVoiceEngines() {
-  InstallSapi5Engines();
-  InstallSapi4Engine();
-}
-
 std::optional<std::vector<SystemVoice>> Sapi5Voices() {
   const auto api = platform::EspeakVoiceApi(NotifyWindow);
   const auto voice = api->CreateVoice(platform::kSpVoiceClass);

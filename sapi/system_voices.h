@@ -13,8 +13,6 @@ namespace zb {
 void InstallSapi5Engines();
 // Installs the adapter of every other EngineType but 3 (speech-dispatcher).
 void InstallSapi4Engine();
-// Both, in the order the program initialises them.
-void InstallSystemVoiceEngines();
 
 struct SystemVoice {
   int32_t number = 0;    // the VOZ that chooses it, from 1

@@ -7,20 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/numbers.h"
-#include "base/text.h"
-#include "console/console.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
-#include "speech/settings.h"
+#include "speech/speaking.h"
+#include "speech/startup.h"
 #include "speech/waits.h"
 #include "tests/temp_folder.h"
 
@@ -47,7 +46,8 @@ class SystemVoices : public ::testing::Test {
     WavPlayerInitialise();
     SpeechEngineInitialise();
     SpeechWaitsInitialise();
-    InstallSystemVoiceEngines();
+    InstallSapi5Engines();
+    InstallSapi4Engine();
   }
   void TearDown() override {
     for (auto route : {EngineRoute::kSapi5, EngineRoute::kSapi5Second, EngineRoute::kSapi4}) {
@@ -57,36 +57,6 @@ class SystemVoices : public ::testing::Test {
 
   void Settings(const std::string& servfala) {
     dir_.Write("win/ZELBAR.INI", "[TRADUTOR]\nSAPI=Sim\n[SERVFALA]\n" + servfala);
-  }
-
-  // The engine's start as speech start-up makes it.
-  static bool StartFromSettings() {
-    const std::string sapi = ReadSetting("TRADUTOR", "SAPI");
-    if (sapi.empty() || AsciiUpper(sapi[0]) == 'N') return false;
-    const int32_t voice = LenientInteger(ReadSetting("SERVFALA", "VOZ"));
-    int32_t rate = LenientInteger(ReadSetting("SERVFALA", "VELOCIDADE"));
-    const int32_t pitch = LenientInteger(ReadSetting("SERVFALA", "TOM"));
-    const int32_t type = LenientInteger(ReadSetting("SERVFALA", "TIPOSAPI"));
-    if (type != 4 && rate > 10) rate = 0;
-    const bool active = SpeechEngineStart(voice, rate, pitch, type, "");
-    SetEngineActive(active);
-    SetServiceEngineType(type);
-    return active;
-  }
-
-  // A text spoken with the engine active: after the speech before it.
-  static void Say(std::string_view text) {
-    WaitWhileSpeechBusy();
-    if (ConsoleKeyWaiting()) return;
-    SpeechEngineSpeak(text);
-    SetEnginePending(true);
-  }
-
-  static void Shutdown() {
-    WaitWhileSpeechBusy();
-    StopSpeech();
-    if (EngineActive()) SpeechEngineFinish();
-    SetEngineActive(false);
   }
 
   // The log's lines, and the milliseconds of sound they hold.
@@ -105,9 +75,9 @@ class SystemVoices : public ::testing::Test {
   // it took on the program clock.
   int64_t SayTitleAndProphecy() {
     const int64_t start = platform::ClockMs();
-    Say("ASSIM FALOU O VOZAVIV");
-    Say(kProphecy);
-    Shutdown();
+    SpeakText("ASSIM FALOU O VOZAVIV");
+    SpeakText(kProphecy);
+    SpeechShutdown();
     return platform::ClockMs() - start;
   }
 
@@ -116,7 +86,7 @@ class SystemVoices : public ::testing::Test {
 
 TEST_F(SystemVoices, TypeFiveSpeaksThroughEspeakNgIntoTheSameDevice) {
   Settings("TIPOSAPI=5\nVOZ=1\nVELOCIDADE=15\nTOM=0\n");
-  ASSERT_TRUE(StartFromSettings());
+  ASSERT_TRUE(StartEngineFromSettings());
   EXPECT_EQ(CurrentEngineType(), 5);
   const int64_t took = SayTitleAndProphecy();
   const std::vector<std::string> lines = LogLines();
@@ -133,17 +103,18 @@ TEST_F(SystemVoices, TypeFiveSpeaksThroughEspeakNgIntoTheSameDevice) {
 
 TEST_F(SystemVoices, TypeFiftyFourSaysTheSameAsTypeFive) {
   Settings("TIPOSAPI=5\nVOZ=2\nVELOCIDADE=2\n");
-  ASSERT_TRUE(StartFromSettings());
+  ASSERT_TRUE(StartEngineFromSettings());
   SayTitleAndProphecy();
   const int64_t five = HeardMs();
   const size_t five_lines = LogLines().size();
 
   ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
-  InstallSystemVoiceEngines();
+  InstallSapi5Engines();
+  InstallSapi4Engine();
   SpeechEngineInitialise();
   SpeechWaitsInitialise();
   Settings("TIPOSAPI=54\nVOZ=2\nVELOCIDADE=2\n");
-  ASSERT_TRUE(StartFromSettings());
+  ASSERT_TRUE(StartEngineFromSettings());
   EXPECT_EQ(CurrentEngineType(), 54);
   SayTitleAndProphecy();
   EXPECT_NEAR(static_cast<double>(HeardMs()), static_cast<double>(five), five / 20.0);
@@ -153,12 +124,12 @@ TEST_F(SystemVoices, TypeFiftyFourSaysTheSameAsTypeFive) {
 
 TEST_F(SystemVoices, AKeyCutsTheVoiceAndLaterTextsAreNotSpoken) {
   Settings("TIPOSAPI=5\nVOZ=1\n");
-  ASSERT_TRUE(StartFromSettings());
+  ASSERT_TRUE(StartEngineFromSettings());
   const int64_t start = platform::ClockMs();
   zb::testing::FakeConsoleTypeAt(start + 1000, 'x');
-  Say(kProphecy);
-  Say("Isto n\343o se ouve.");
-  Shutdown();
+  SpeakText(kProphecy);
+  SpeakText("Isto n\343o se ouve.");
+  SpeechShutdown();
   const int64_t heard = HeardMs();
   EXPECT_GE(heard, 950);
   EXPECT_LE(heard, 1200);
@@ -175,9 +146,9 @@ TEST_F(SystemVoices, AVoiceNumberPastTheLastGivesTheFirstVoiceAtTheNormalRate) {
     ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
     SpeechWaitsInitialise();
     Settings(settings);
-    ASSERT_TRUE(StartFromSettings()) << settings;
-    Say(kProphecy);
-    Shutdown();
+    ASSERT_TRUE(StartEngineFromSettings()) << settings;
+    SpeakText(kProphecy);
+    SpeechShutdown();
     heard.push_back(HeardMs());
   }
   EXPECT_NEAR(static_cast<double>(heard[1]), static_cast<double>(heard[0]), heard[0] / 20.0);
@@ -187,7 +158,7 @@ TEST_F(SystemVoices, AVoiceNumberPastTheLastGivesTheFirstVoiceAtTheNormalRate) {
 TEST_F(SystemVoices, OtherTypesGoToSpeechDispatcherWhichIsNotThere) {
   for (const char* type : {"4", "7", "0", ""}) {
     Settings(std::string("TIPOSAPI=") + type + "\nVOZ=1\n");
-    EXPECT_FALSE(StartFromSettings()) << type;
+    EXPECT_FALSE(StartEngineFromSettings()) << type;
     EXPECT_EQ(RouteForEngineType(CurrentEngineType()), EngineRoute::kSapi4);
     EXPECT_FALSE(EngineActive());
   }
