@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "diphone/char_classes.h"
 #include "sound/wav_header.h"
 
 namespace zb::diphone {
@@ -15,10 +16,6 @@ constexpr std::string_view kSemivowels = "wy";
 constexpr std::string_view kNasalMarks = "^~";
 constexpr std::string_view kStressVowels = "AEIOU";
 constexpr size_t kMaxUnitNameText = 12;
-
-bool In(char c, std::string_view set) {
-  return set.find(c) != std::string_view::npos;
-}
 
 // Appends c unless the text already has its limit of characters.
 void AppendLimited(std::string& text, char c, size_t limit) {
@@ -52,7 +49,7 @@ void ElementPlayer::PlayElement(std::string_view e, double f) {
   const char before = e[n - 2];
   if (n >= 3) {
     const std::string_view two = e.substr(0, 2);
-    if (In(e[0], kUnitConsonants) && In(e[1], kUnitConsonants) && two != "dj" && two != "nh" &&
+    if (IsIn(e[0], kUnitConsonants) && IsIn(e[1], kUnitConsonants) && two != "dj" && two != "nh" &&
         two != "rr" && two != "ks" && e.substr(0, 3) != "tch") {
       // A leading consonant of a cluster is played alone, at full length.
       PlayPiece(e.substr(0, 1), 1.0);
@@ -62,13 +59,13 @@ void ElementPlayer::PlayElement(std::string_view e, double f) {
       PlayElement(e.substr(0, n - 2), f);
       return PlayPiece("rr", f);
     }
-    if (In(last, kUnitConsonants)) {
+    if (IsIn(last, kUnitConsonants)) {
       PlayElement(e.substr(0, n - 1), f);
       return PlayPiece(e.substr(n - 1), f);
     }
   }
-  if (In(last, kSemivowels)) {
-    if (In(before, kUnitVowels) && n >= 3) {
+  if (IsIn(last, kSemivowels)) {
+    if (IsIn(before, kUnitVowels) && n >= 3) {
       // The syllable up to the vowel, shortened, then the diphthong.
       PlayElement(e.substr(0, n - 1), 0.6);
       return PlayPiece(e.substr(n - 2), f);
@@ -76,7 +73,7 @@ void ElementPlayer::PlayElement(std::string_view e, double f) {
     // A nasal mark and a semivowel alone (n = 2) have no vowel to move the
     // semivowel behind; they are played as they stand, below, rather than
     // with whatever follows the element.
-    if (In(before, kNasalMarks) && n >= 3) {
+    if (IsIn(before, kNasalMarks) && n >= 3) {
       // The semivowel moves in front of the nasal mark.
       const std::string moved = {e[n - 3], last, before};
       if (n == 3) return PlayPiece(moved, f);
@@ -104,7 +101,7 @@ void ElementPlayer::PlayPiece(std::string_view p, double f) {
   std::string name = "$";
   bool stressed = false;
   for (const char c : p) {
-    if (In(c, kStressVowels)) {
+    if (IsIn(c, kStressVowels)) {
       stressed = true;
       stress_mode_ = 2;
     }
@@ -130,7 +127,7 @@ void ElementPlayer::PlayUnitName(std::string_view name_in, int mode, double f) {
   const size_t l = name.size();
   if (l <= 2) return output_.AppendNoise();
   const char x = name[l - 1];
-  if (In(x, kUnitVowels)) {
+  if (IsIn(x, kUnitVowels)) {
     // A consonant-vowel unit: the consonant, then the vowel alone.
     PlayUnitName(name.substr(0, l - 1), mode, f * 0.9);
     return PlayUnitName(std::string("$") + x, mode, f);

@@ -34,9 +34,6 @@ class ElementPlayer {
 
   // A word group begins: its units may be shortened until a stressed vowel.
   void BeginGroup() { stress_mode_ = 1; }
-  // 1 at a group's start, 2 while a piece holding a stressed vowel plays, 0
-  // after it; units are shortened only below 2.
-  int stress_mode() const { return stress_mode_; }
 
   // Plays element e (at most 40 characters) at length factor f.
   void PlayElement(std::string_view e, double f);
@@ -51,6 +48,8 @@ class ElementPlayer {
   OutputBuffer& output_;
   const DiphoneShaping& shaping_;
   const std::string& letter_folder_;
+  // 1 at a group's start, 2 while a piece holding a stressed vowel plays, 0
+  // after it; units are shortened only below 2.
   int stress_mode_ = 1;
 };
 

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "diphone/test_files.h"
+#include "tests/temp_folder.h"
 
 namespace zb::diphone {
 namespace {
 
+using zb::testing::TempFolder;
+
 TEST(DiphoneExceptionTable, LineGrammar) {
-  testing::TempFolder folder;
+  TempFolder folder;
   DiphoneExceptionTable table;
   const auto file = folder.Write("portug.exc",
                                  "casa=ka'za\r\n"
@@ -52,7 +54,7 @@ TEST(DiphoneExceptionTable, LineGrammar) {
 }
 
 TEST(DiphoneExceptionTable, SortedInPlainByteOrder) {
-  testing::TempFolder folder;
+  TempFolder folder;
   DiphoneExceptionTable table;
   ASSERT_TRUE(table.Load(folder.Write("portug.exc", "zz=1\n\xE9=2\naa=3\nb=4\n")));
   ASSERT_EQ(table.size(), 4u);
@@ -62,7 +64,7 @@ TEST(DiphoneExceptionTable, SortedInPlainByteOrder) {
 }
 
 TEST(DiphoneExceptionTable, LinesAreReadUpTo255Characters) {
-  testing::TempFolder folder;
+  TempFolder folder;
   DiphoneExceptionTable table;
   const std::string long_value = std::string(250, 'k') + "=abcdefghij";
   const std::string no_equals_in_reach = std::string(300, 'x') + "=v";
@@ -76,7 +78,7 @@ TEST(DiphoneExceptionTable, LinesAreReadUpTo255Characters) {
 }
 
 TEST(DiphoneExceptionTable, ReadsAtMost15000Entries) {
-  testing::TempFolder folder;
+  TempFolder folder;
   std::string contents;
   char line[32];
   for (int i = 1; i <= 15005; ++i) {
@@ -92,7 +94,7 @@ TEST(DiphoneExceptionTable, ReadsAtMost15000Entries) {
 }
 
 TEST(DiphoneExceptionTable, EmptyFileLoadsAndMissingFileEmptiesTheTable) {
-  testing::TempFolder folder;
+  TempFolder folder;
   DiphoneExceptionTable table;
   EXPECT_TRUE(table.Load(folder.Write("empty.exc", "")));
   EXPECT_EQ(table.size(), 0u);
@@ -103,7 +105,7 @@ TEST(DiphoneExceptionTable, EmptyFileLoadsAndMissingFileEmptiesTheTable) {
 }
 
 TEST(LookupDiphoneException, FinalSAndMAreTakenOffAndAddedBack) {
-  testing::TempFolder folder;
+  TempFolder folder;
   DiphoneExceptionTable table;
   ASSERT_TRUE(table.Load(folder.Write("portug.exc", "casa=ka'za\nfe'=fE\n")));
   struct Case {

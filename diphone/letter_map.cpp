@@ -7,11 +7,12 @@
 namespace zb::diphone {
 namespace {
 
-// Replacements of codes 128 to 255; nullptr where a code has none. Codes 128
-// to 167 follow the DOS Latin layout, 192 to 255 that of Windows-1252. The
+// Replacements of codes 128 to 223; nullptr where a code has none. Codes 128
+// to 167 follow the DOS Latin layout, 192 to 255 that of Windows-1252, whose
+// lower-case letters 224 to 255 map as their capitals 32 codes below. The
 // accent marks follow their letter: ' acute, ` grave, ^ circumflex,
 // ~ tilde, " diaeresis.
-constexpr std::array<const char*, 128> kLetterMapTable = {
+constexpr std::array<const char*, 96> kLetterMapTable = {
     // 128-135
     "ss",
     "u\"",
@@ -120,51 +121,15 @@ constexpr std::array<const char*, 128> kLetterMapTable = {
     nullptr,
     nullptr,
     nullptr,
-    // 224-231
-    "a`",
-    "a'",
-    "a^",
-    "a~",
-    "a~",
-    "a",
-    "ae",
-    "ss",
-    // 232-239
-    "e`",
-    "e'",
-    "e^",
-    "e\"",
-    "i`",
-    "i'",
-    "i^",
-    "i\"",
-    // 240-247
-    nullptr,
-    "nh",
-    "o`",
-    "o'",
-    "o^",
-    "o~",
-    "o`",
-    "x",
-    // 248-255
-    "0",
-    "u`",
-    "u'",
-    "u^",
-    "u",
-    nullptr,
-    nullptr,
-    nullptr,
 };
 
-constexpr std::string_view kUnmappedElement = " \x01 ";
+constexpr char kUnmappedElement[] = {' ', kUnmappedChar, ' ', '\0'};
 
 }  // namespace
 
 const char* LetterMapReplacement(unsigned char code) {
   if (code < 128) return nullptr;
-  return kLetterMapTable[code - 128];
+  return kLetterMapTable[(code >= 224 ? code - 32 : code) - 128];
 }
 
 std::string MapLetters(std::string_view text) {

@@ -23,8 +23,6 @@ class OutputBuffer {
   // The most sample bytes the buffer holds at once (64000 less the header).
   static constexpr size_t DataRoom();
 
-  // The next free byte; 44 when no samples are gathered.
-  size_t fill_position() const { return fill_; }
   void Clear() { fill_ = kHeaderSize; }
 
   // Makes room for k more bytes: when fill + k reaches 64000, plays what is
@@ -54,6 +52,7 @@ class OutputBuffer {
   static constexpr size_t kHeaderSize = 44;
   std::vector<uint8_t> bytes_;
   std::vector<uint8_t> scratch_;
+  // The next free byte; 44 when no samples are gathered.
   size_t fill_ = kHeaderSize;
 };
 

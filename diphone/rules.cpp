@@ -27,6 +27,21 @@ bool IsVowelOrMark(char c) {
   return IsRuleVowel(c) || IsAccentMark(c);
 }
 
+// Moves the cursor left past a vowel, or past an accent mark and the vowel
+// before it; false when the character there is neither.
+bool StepLeftOverVowel(const WordCursor& w, long& cursor, bool (*is_vowel)(char)) {
+  if (!w.Inside(cursor)) return false;
+  const char c = w.At(cursor);
+  if (is_vowel(c)) {
+    cursor -= 1;
+  } else if (IsAccentMark(c) && is_vowel(w.At(cursor - 1))) {
+    cursor -= 2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool MatchLeft(std::string_view pattern, const WordCursor& w, long cursor) {
   for (auto it = pattern.rbegin(); it != pattern.rend(); ++it) {
     const char c = w.At(cursor);
@@ -39,25 +54,11 @@ bool MatchLeft(std::string_view pattern, const WordCursor& w, long cursor) {
         if (w.Inside(cursor)) return false;
         break;
       case ']':
-        if (!w.Inside(cursor)) return false;
-        if (IsAOVowel(c)) {
-          cursor -= 1;
-        } else if (IsAccentMark(c) && IsAOVowel(w.At(cursor - 1))) {
-          cursor -= 2;
-        } else {
-          return false;
-        }
+        if (!StepLeftOverVowel(w, cursor, IsAOVowel)) return false;
         break;
       case '_':
         if (cursor == 0) break;
-        if (!w.Inside(cursor)) return false;
-        if (IsRuleVowel(c)) {
-          cursor -= 1;
-        } else if (IsAccentMark(c) && IsRuleVowel(w.At(cursor - 1))) {
-          cursor -= 2;
-        } else {
-          return false;
-        }
+        if (!StepLeftOverVowel(w, cursor, IsRuleVowel)) return false;
         break;
       case '|':
         if (!w.Inside(cursor) || !IsIn(c, "nrs")) return false;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "diphone/test_files.h"
+#include "tests/temp_folder.h"
 
 namespace zb::diphone {
 namespace {
+
+using zb::testing::TempFolder;
 
 TEST(ParseDiphoneRule, FieldsDelimitersAndLimits) {
   struct Case {
@@ -67,7 +69,7 @@ TEST(DiphoneRuleTable, InterruptedKeyGroupJoinsTheOtherKeysList) {
 }
 
 TEST(DiphoneRuleTable, LoadReadsLinesAndFailsOnlyWhenUnopened) {
-  testing::TempFolder folder;
+  TempFolder folder;
   DiphoneRuleTable table;
   table.AddLine("(Z)=z");
   EXPECT_FALSE(table.Load(folder.path() / "missing.rgr"));
@@ -88,21 +90,7 @@ bool Matches(const char* line, const char* word, size_t pos) {
   return MatchDiphoneRule(ParseDiphoneRule(line), word, pos);
 }
 
-TEST(MatchDiphoneRule, CentreAndLiterals) {
-  EXPECT_TRUE(Matches("(CH)=x", "chave", 0));
-  EXPECT_FALSE(Matches("(CH)=x", "c", 0));  // runs past the word
-  EXPECT_FALSE(Matches("(CH)=x", "cx", 0));
-  EXPECT_TRUE(Matches("(A)=x", "cAsa", 1));  // a stress-marked letter
-  EXPECT_TRUE(Matches("N(H)=x", "nh", 1));
-  EXPECT_FALSE(Matches("N(H)=x", "lh", 1));
-  EXPECT_FALSE(Matches("N(H)=x", "h", 0));  // a literal fails outside the word
-  EXPECT_TRUE(Matches("(Q)U=x", "qu", 0));
-  EXPECT_FALSE(Matches("(Q)U=x", "q", 0));
-  EXPECT_FALSE(Matches("(Q)u=x", "qu", 0));  // pattern letters are upper case
-  EXPECT_TRUE(Matches("('A)=x", "'a", 0));   // accent marks as themselves
-}
-
-TEST(MatchDiphoneRule, LeftContextClasses) {
+TEST(MatchDiphoneRule, CentreLiteralsAndContextClasses) {
   struct Case {
     const char* line;
     const char* word;
@@ -110,6 +98,19 @@ TEST(MatchDiphoneRule, LeftContextClasses) {
     bool matches;
   };
   const Case cases[] = {
+      // The centre and literal letters.
+      {"(CH)=x", "chave", 0, true},
+      {"(CH)=x", "c", 0, false},  // runs past the word
+      {"(CH)=x", "cx", 0, false},
+      {"(A)=x", "cAsa", 1, true},  // a stress-marked letter
+      {"N(H)=x", "nh", 1, true},
+      {"N(H)=x", "lh", 1, false},
+      {"N(H)=x", "h", 0, false},  // a literal fails outside the word
+      {"(Q)U=x", "qu", 0, true},
+      {"(Q)U=x", "q", 0, false},
+      {"(Q)u=x", "qu", 0, false},  // pattern letters are upper case
+      {"('A)=x", "'a", 0, true},   // accent marks as themselves
+      // Left context classes.
       {"#(S)=z", "casa", 2, true},
       {"#(S)=z", "cassa", 3, false},
       {"#(S)=z", "s", 0, false},      // fails before the word
@@ -130,20 +131,7 @@ TEST(MatchDiphoneRule, LeftContextClasses) {
       {"|(S)=x", "ns", 1, true},
       {"|(S)=x", "rs", 1, true},
       {"|(S)=x", "ls", 1, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Matches(c.line, c.word, c.pos), c.matches) << c.line << " " << c.word;
-  }
-}
-
-TEST(MatchDiphoneRule, RightContextClasses) {
-  struct Case {
-    const char* line;
-    const char* word;
-    size_t pos;
-    bool matches;
-  };
-  const Case cases[] = {
+      // Right context classes.
       {"(S)#=z", "sa", 0, true},
       {"(S)#=z", "as", 1, false},    // fails after the word
       {"(S)#N=z", "saan", 0, true},  // the run is taken whole

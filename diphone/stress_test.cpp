@@ -51,18 +51,21 @@ TEST(MarkStress, AccentFlagKeepsTheWordUnmarked) {
 
 TEST(MarkStress, CountsComeFromTheWordAsRead) {
   // An exception may replace the text; the counts of the word as read stay.
-  DiphoneWord word{"cafe", 1, false};
-  MarkStress(word);
-  EXPECT_EQ(word.text, "cafe");
-  word = {"cafe", 2, false};
-  MarkStress(word);
-  EXPECT_EQ(word.text, "cAfe");
-  word = {"mel", 0, false};
-  MarkStress(word);
-  EXPECT_EQ(word.text, "mel");
-  word = {"mel", 2, true};
-  MarkStress(word);
-  EXPECT_EQ(word.text, "mel");
+  struct Case {
+    DiphoneWord word;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {{"cafe", 1, false}, "cafe"},
+      {{"cafe", 2, false}, "cAfe"},
+      {{"mel", 0, false}, "mel"},
+      {{"mel", 2, true}, "mel"},
+  };
+  for (const Case& c : cases) {
+    DiphoneWord word = c.word;
+    MarkStress(word);
+    EXPECT_EQ(word.text, c.marked) << c.word.text << " " << c.word.vowel_count;
+  }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class Synth : public ::testing::Test {
   void SetUp() override {
     platform::UseVirtualClock();
     FakeConsoleReset();
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
+    ASSERT_TRUE(NewRecording());
     WavPlayerInitialise();
     SpeechWaitsInitialise();
     DiphoneSynthInitialise();
@@ -57,6 +57,13 @@ class Synth : public ::testing::Test {
     StopWave();
     unsetenv("ZELBAR_WINDIR");
     unsetenv("ZELBAR_DRIVE_D");
+  }
+
+  // Records what is played from here on into a fresh out.wav; false when
+  // the record backend cannot be selected.
+  bool NewRecording() {
+    std::filesystem::remove(dir_ / "out.wav");
+    return platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string());
   }
 
   void Settings(const std::string& ini) { dir_.Write("win/ZELBAR.INI", ini); }
@@ -202,8 +209,7 @@ TEST_F(Synth, ElementsArePeeledIntoUnitsWithTheirFallbacks) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(dir_ / "out.wav");
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
+    ASSERT_TRUE(NewRecording());
     SpeakUnits(c.units);
     EXPECT_EQ(Played(), c.played) << c.units;
     EXPECT_EQ(QueuedWaveBlocks(), 0) << c.units;
@@ -247,8 +253,7 @@ TEST_F(Synth, CortefonShortensUnstressedUnitsDownToSobrafon) {
       {0, 0, "[ba]", "BA:1000"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(dir_ / "out.wav");
-    ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
+    ASSERT_TRUE(NewRecording());
     SetDiphoneShaping(c.cortefon, c.sobrafon, 0);
     SpeakUnits(c.units);
     EXPECT_EQ(Played(), c.played) << c.units << " " << c.cortefon << "/" << c.sobrafon;
@@ -266,8 +271,7 @@ TEST_F(Synth, SoundLongerThanTheBufferPlaysInSeveralBuffersEachWaitedFor) {
 
   // A key during the first buffer: the second is never played, which it
   // would have been had the first not been waited for.
-  std::filesystem::remove(dir_ / "out.wav");
-  ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
+  ASSERT_TRUE(NewRecording());
   const int64_t now = platform::ClockMs();
   FakeConsoleTypeAt(now + 500, 'x');
   SpeakUnits("[ba ba ba]");

@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "diphone/test_files.h"
+#include "tests/temp_folder.h"
 
 namespace zb::diphone {
 namespace {
+
+using zb::testing::TempFolder;
 
 // One rule per letter with a lower-case output, so that the stress mark
 // shows in the result.
@@ -30,7 +32,7 @@ class TranslateTest : public ::testing::Test {
     ASSERT_TRUE(translator_.LoadExceptions(folder_.Write("portug.exc", exceptions)));
   }
 
-  testing::TempFolder folder_;
+  TempFolder folder_;
   RuleTranslator translator_;
 };
 
@@ -80,19 +82,32 @@ TEST_F(TranslateTest, WithLetterRules) {
 
 TEST_F(TranslateTest, ExceptionsReplaceWordsBeforeStressIsMarked) {
   Load(LetterRules(), "casa=kaza\nfim=\n");
-  EXPECT_EQ(translator_.TranslateToUnits("casa"), "[k/A/z/a]");
-  EXPECT_EQ(translator_.TranslateToUnits("casas"), "[k/A/z/a/s]");
-  EXPECT_EQ(translator_.TranslateToUnits("casam"), "[k/A/z/a/m]");
-  // An empty value leaves nothing of the word.
-  EXPECT_EQ(translator_.TranslateToUnits("o fim"), "[o]");
+  struct Case {
+    const char* text;
+    const char* units;
+  };
+  const Case cases[] = {
+      {"casa", "[k/A/z/a]"},
+      {"casas", "[k/A/z/a/s]"},
+      {"casam", "[k/A/z/a/m]"},
+      {"o fim", "[o]"},  // an empty value leaves nothing of the word
+  };
+  for (const Case& c : cases) EXPECT_EQ(translator_.TranslateToUnits(c.text), c.units) << c.text;
 }
 
 TEST_F(TranslateTest, ContextRulesEndToEnd) {
   Load("(C)+=s\n(C)=k\n(A)=a\n#(S)#=z\n(S)=s\n(E)%=i\n(E)=e\n(L)%=u\n(L)=l\n(O)=o\n", "");
-  EXPECT_EQ(translator_.TranslateToUnits("casa"), "[k/A/z/a]");
-  EXPECT_EQ(translator_.TranslateToUnits("cedo"), "[s/E/ /_D/o]");
-  EXPECT_EQ(translator_.TranslateToUnits("sol"), "[s/O/u]");
-  EXPECT_EQ(translator_.TranslateToUnits("cole"), "[k/O/l/i]");
+  struct Case {
+    const char* text;
+    const char* units;
+  };
+  const Case cases[] = {
+      {"casa", "[k/A/z/a]"},
+      {"cedo", "[s/E/ /_D/o]"},
+      {"sol", "[s/O/u]"},
+      {"cole", "[k/O/l/i]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(translator_.TranslateToUnits(c.text), c.units) << c.text;
 }
 
 TEST_F(TranslateTest, InterruptedKeyGroup) {
@@ -126,7 +141,7 @@ TEST_F(TranslateTest, LoadingRulesEmptiesTheExceptions) {
 }
 
 TEST(ProcessTranslator, LoadsTranslatesAndReleases) {
-  testing::TempFolder folder;
+  TempFolder folder;
   EXPECT_TRUE(LoadDiphoneRules(folder.Write("regras.rgr", "(A)=a\n")));
   EXPECT_TRUE(LoadDiphoneExceptions(folder.Write("portug.exc", "sim=ssim\n")));
   EXPECT_EQ(DiphoneTranslator().rules().size(), 1u);

@@ -37,7 +37,6 @@ class UnitInventory {
   void Release();
 
   bool HasIndex() const { return index_loaded_; }
-  bool HasData() const { return data_.has_value(); }
   size_t size() const { return records_.size(); }
   // The records in the index file's order.
   std::span<const UnitRecord> records() const { return records_; }

@@ -1,13 +1,11 @@
 // Runs of "zelbar units", the unit string of a text as voice authors see it.
 #include <gtest/gtest.h>
 
-#include "diphone/test_files.h"
 #include "tests/program_runner.h"
+#include "tests/temp_folder.h"
 
 namespace zb::testing {
 namespace {
-
-using zb::diphone::testing::TempFolder;
 
 TEST(ZelbarUnits, UsesTheFilesGiven) {
   TempFolder folder;

@@ -14,6 +14,7 @@
 
 #include "base/text.h"
 #include "platform/paths.h"
+#include "sound/wav_header.h"
 #include "tools/command.h"
 #include "tools/voice_data_args.h"
 #include "tts/engine.h"
@@ -87,11 +88,12 @@ std::optional<std::string> EnginePath(const fs::path& file) {
 }
 
 bool WriteWav(const fs::path& file, const std::vector<uint8_t>& samples) {
-  std::vector<uint8_t> header(44);
-  zb::tts::BuildWavHeader(header, zb::tts::kEngineSampleRate, zb::tts::kEngineBits,
-                          zb::tts::kEngineChannels, static_cast<uint32_t>(samples.size()));
+  std::vector<uint8_t> header(zb::kWaveHeaderSize);
+  zb::MakeWaveHeader(header, static_cast<uint32_t>(samples.size()), zb::tts::kEngineSampleRate,
+                     zb::tts::kEngineBits, zb::tts::kEngineChannels);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(44));
+  out.write(reinterpret_cast<const char*>(header.data()),
+            static_cast<std::streamsize>(zb::kWaveHeaderSize));
   out.write(reinterpret_cast<const char*>(samples.data()),
             static_cast<std::streamsize>(samples.size()));
   return static_cast<bool>(out);
@@ -139,7 +141,7 @@ int RunWav(std::span<const std::string> args) {
   // The blocks are gathered instead of played.
   std::vector<uint8_t> samples;
   zb::tts::SetTtsBlockSink([&samples](std::span<const uint8_t> image) {
-    samples.insert(samples.end(), image.begin() + 44, image.end());
+    samples.insert(samples.end(), image.begin() + zb::kWaveHeaderSize, image.end());
   });
   const bool clean = zb::tts::TtsSpeak(text);
   zb::tts::SetTtsBlockSink({});

@@ -2,39 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "base/text.h"
+#include "tts/voice_fixture.h"
 
 namespace zb::tts {
 namespace {
 
-class DictionariesTest : public ::testing::Test {
+class DictionariesTest : public VoiceFixture {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("zb_dictionaries_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  // Writes a fixture file; the contents are given in UTF-8 and stored as
-  // Windows-1252, as a voice's files are.
-  std::filesystem::path Write(const std::string& name, const std::string& utf8) {
-    const std::filesystem::path file = folder_ / name;
-    std::ofstream(file, std::ios::binary) << Utf8ToCp1252(utf8);
-    return file;
-  }
-
   std::string Lookup(const ExceptionDictionary& dictionary, const std::string& utf8_word) {
     std::string word = Utf8ToCp1252(utf8_word);
     dictionary.LookupException(word);
     return Cp1252ToUtf8(word);
   }
-
-  std::filesystem::path folder_;
 };
 
 TEST_F(DictionariesTest, ExceptionsFindWordsAfterPeelingSAndM) {
@@ -103,7 +83,7 @@ TEST_F(DictionariesTest, ExceptionFilesThatAreEmptyOrMissing) {
   EXPECT_EQ(d.size(), 0u);
   EXPECT_EQ(Lookup(d, "CASA"), "CASA");
   EXPECT_FALSE(d.LoadExceptions(folder_ / "missing.exc"));
-  EXPECT_FALSE(d.LoadExceptions(folder_));
+  EXPECT_FALSE(d.LoadExceptions(folder_.path()));
 }
 
 TEST_F(DictionariesTest, ExceptionHeldTwiceFindsTheFirst) {
@@ -149,7 +129,7 @@ TEST_F(DictionariesTest, AbbreviationLimitsAndFailures) {
 
   EXPECT_FALSE(d.LoadAbbreviations(folder_ / "missing.abr"));
   EXPECT_EQ(d.size(), 0u);
-  EXPECT_FALSE(d.LoadAbbreviations(folder_));
+  EXPECT_FALSE(d.LoadAbbreviations(folder_.path()));
 }
 
 }  // namespace

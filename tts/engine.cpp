@@ -10,6 +10,7 @@
 
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tts/dictionaries.h"
 #include "tts/mbrola_library.h"
@@ -35,7 +36,7 @@ struct Engine {
   // Allocated once: the synthesizer's output, and the block being gathered
   // behind its WAV header.
   std::vector<int16_t> read_buffer = std::vector<int16_t>(kReadBufferSamples);
-  std::vector<uint8_t> play_block = std::vector<uint8_t>(44 + kPlayBlockDataSize);
+  std::vector<uint8_t> play_block = std::vector<uint8_t>(kWaveHeaderSize + kPlayBlockDataSize);
   size_t fill = 0;
   std::string line;  // the line being written, with its CR LF
 
@@ -53,15 +54,6 @@ struct Engine {
 Engine& State() {
   static Engine engine;
   return engine;
-}
-
-void Put16(std::span<uint8_t> b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(std::span<uint8_t> b, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 bool IsBlank(std::string_view text) {
@@ -87,9 +79,9 @@ std::string FindDatabase(std::string database) {
 }
 
 void HandOver(Engine& e) {
-  BuildWavHeader(e.play_block, kEngineSampleRate, kEngineBits, kEngineChannels,
-                 static_cast<uint32_t>(e.fill));
-  const std::span<const uint8_t> image(e.play_block.data(), 44 + e.fill);
+  MakeWaveHeader(e.play_block, static_cast<uint32_t>(e.fill), kEngineSampleRate, kEngineBits,
+                 kEngineChannels);
+  const std::span<const uint8_t> image(e.play_block.data(), kWaveHeaderSize + e.fill);
   if (e.sink) {
     e.sink(image);
   } else {
@@ -103,7 +95,7 @@ void HandOver(Engine& e) {
 // the block never overflows.
 void Gather(Engine& e, size_t k) {
   if (e.fill + k >= kBlockHandOverBytes) HandOver(e);
-  std::memcpy(e.play_block.data() + 44 + e.fill, e.read_buffer.data(), k);
+  std::memcpy(e.play_block.data() + kWaveHeaderSize + e.fill, e.read_buffer.data(), k);
   e.fill += k;
 }
 
@@ -146,24 +138,6 @@ class PlayerFlagsOff {
 };
 
 }  // namespace
-
-void BuildWavHeader(std::span<uint8_t> d, uint32_t rate, uint16_t bits, uint16_t channels,
-                    uint32_t data_size) {
-  if (d.size() < 44) return;
-  const uint16_t block_align = static_cast<uint16_t>((bits / 8) * channels);
-  std::memcpy(d.data(), "RIFF", 4);
-  Put32(d, 4, data_size + 36);
-  std::memcpy(d.data() + 8, "WAVEfmt ", 8);
-  Put32(d, 16, 16);
-  Put16(d, 20, 1);  // PCM
-  Put16(d, 22, channels);
-  Put32(d, 24, rate);
-  Put32(d, 28, block_align * rate);
-  Put16(d, 32, block_align);
-  Put16(d, 34, bits);
-  std::memcpy(d.data() + 36, "data", 4);
-  Put32(d, 40, data_size);
-}
 
 bool TtsStart(std::string_view database_name, std::string_view rules_file,
               std::string_view exceptions_file, std::string_view abbreviations_file,
@@ -287,8 +261,10 @@ bool TtsSpeakLines(const PhoLineList& lines) {
     }
     if (e.fill > 0) {
       if (e.fill < kMinimumLastBlock) {
-        std::fill(e.play_block.begin() + 44 + static_cast<std::ptrdiff_t>(e.fill),
-                  e.play_block.begin() + 44 + kMinimumLastBlock, 0);
+        std::fill(
+            e.play_block.begin() + static_cast<std::ptrdiff_t>(kWaveHeaderSize + e.fill),
+            e.play_block.begin() + static_cast<std::ptrdiff_t>(kWaveHeaderSize + kMinimumLastBlock),
+            0);
         e.fill = kMinimumLastBlock;
       }
       HandOver(e);

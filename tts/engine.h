@@ -29,12 +29,6 @@ inline constexpr size_t kBlockHandOverBytes = 16000;
 // The last block of a text is never shorter.
 inline constexpr size_t kMinimumLastBlock = 256;
 
-// Writes the 44-byte RIFF header of a PCM image at the start of destination
-// (nothing when it is shorter): block align and bytes per second from the
-// format, RIFF size data_size + 36.
-void BuildWavHeader(std::span<uint8_t> destination, uint32_t rate, uint16_t bits, uint16_t channels,
-                    uint32_t data_size);
-
 // Loads the library, initialises the synthesizer with the database and
 // loads the data files (Windows-style paths). An empty argument takes its
 // default: "br4", "portug.nrl", "portug.exc", "portug.abr", "portug.pro",

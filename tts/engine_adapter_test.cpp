@@ -16,32 +16,28 @@
 #include "tts/engine.h"
 #include "tts/mbrola_library.h"
 #include "tts/registry_reader.h"
+#include "tts/testing/engine_fixture.h"
 #include "tts/testing/fake_mbrola_control.h"
 
 namespace zb::tts {
 namespace {
 
-using testing::FakeMbrola;
+using testing::EngineFixture;
 using testing::kFakeMbrola22Folder;
-using testing::kFakeMbrolaFolder;
 using zb::testing::FakeConsoleDelays;
 using zb::testing::FakeConsoleKeyCount;
 using zb::testing::FakeConsoleOtherMessages;
 using zb::testing::FakeConsolePressKey;
-using zb::testing::TempFolder;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kRegistryBr4 =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\TCTS\\Mbrola\\databases\\BR4]\r\n"
     "@=\"c:\\qelmar\\zuvratts\\br4\"\r\n";
 
-class Adapter : public ::testing::Test {
+class Adapter : public EngineFixture {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(dir_ / "windows");
-    setenv("ZELBAR_WINDIR", (dir_ / "windows").c_str(), 1);
-    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
-    setenv("ZELBAR_LIBPATH", kFakeMbrolaFolder.c_str(), 1);
+    EngineFixture::SetUp();
     platform::UseVirtualClock();
     zb::testing::FakeConsoleReset();
     ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
@@ -49,9 +45,7 @@ class Adapter : public ::testing::Test {
   }
   void TearDown() override {
     StopWave();
-    TtsFinish();
-    TtsSetProsodyFactors(1.0, 1.0);
-    for (const char* v : {"ZELBAR_WINDIR", "ZELBAR_DRIVE_D", "ZELBAR_LIBPATH"}) unsetenv(v);
+    EngineFixture::TearDown();
   }
 
   void WriteSettings(const std::string& zuvratts) {
@@ -84,9 +78,6 @@ class Adapter : public ::testing::Test {
     }
     return n;
   }
-
-  TempFolder dir_;
-  FakeMbrola fake_;
 };
 
 TEST_F(Adapter, SettingsFillTheirDefaultsAndMakeTheFivePaths) {

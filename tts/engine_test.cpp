@@ -11,12 +11,14 @@
 #include "platform/paths.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
+#include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tests/temp_folder.h"
 #include "tts/dictionaries.h"
 #include "tts/mbrola_library.h"
 #include "tts/normalise.h"
 #include "tts/prosody.h"
+#include "tts/testing/engine_fixture.h"
 #include "tts/testing/fake_mbrola_control.h"
 #include "tts/timing.h"
 #include "tts/transcribe.h"
@@ -24,9 +26,8 @@
 namespace zb::tts {
 namespace {
 
-using testing::FakeMbrola;
+using testing::EngineFixture;
 using testing::kFakeMbrola22Folder;
-using testing::kFakeMbrolaFolder;
 using zb::testing::ReadBytes;
 using zb::testing::TempFolder;
 using Lines = std::vector<std::string>;
@@ -59,17 +60,12 @@ struct Block {
   bool rapidinho = false;
   bool cortafala = false;
 
-  uint32_t Field32(size_t at) const {
-    return image[at] | image[at + 1] << 8 | image[at + 2] << 16 |
-           static_cast<uint32_t>(image[at + 3]) << 24;
-  }
-  uint16_t Field16(size_t at) const {
-    return static_cast<uint16_t>(image[at] | image[at + 1] << 8);
-  }
-  size_t DataSize() const { return image.size() - 44; }
+  uint32_t Field32(size_t at) const { return ReadLe32(image, at); }
+  uint16_t Field16(size_t at) const { return ReadLe16(image, at); }
+  size_t DataSize() const { return image.size() - kWaveHeaderSize; }
   std::vector<int16_t> Samples() const {
     std::vector<int16_t> s;
-    for (size_t i = 44; i + 1 < image.size(); i += 2) {
+    for (size_t i = kWaveHeaderSize; i + 1 < image.size(); i += 2) {
       s.push_back(static_cast<int16_t>(image[i] | image[i + 1] << 8));
     }
     return s;
@@ -84,14 +80,10 @@ std::vector<int16_t> Counting(int from, int to) {
   return s;
 }
 
-class Engine : public ::testing::Test {
+class Engine : public EngineFixture {
  protected:
   void SetUp() override {
-    setenv("ZELBAR_LIBPATH", kFakeMbrolaFolder.c_str(), 1);
-    // A Windows folder of the test's own: its registry, no user settings.
-    std::filesystem::create_directories(dir_ / "windows");
-    setenv("ZELBAR_WINDIR", (dir_ / "windows").c_str(), 1);
-    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
+    EngineFixture::SetUp();
     WriteVoice(dir_, "voz/teste");
     SetTtsBlockSink([this](std::span<const uint8_t> image) {
       blocks_.push_back({{image.begin(), image.end()}, Rapidinho(), Cortafala()});
@@ -100,10 +92,8 @@ class Engine : public ::testing::Test {
     SetCortafala(false);
   }
   void TearDown() override {
-    TtsFinish();
+    EngineFixture::TearDown();
     SetTtsBlockSink({});
-    TtsSetProsodyFactors(1.0, 1.0);
-    for (const char* v : {"ZELBAR_LIBPATH", "ZELBAR_WINDIR", "ZELBAR_DRIVE_D"}) unsetenv(v);
   }
 
   bool Start(const std::string& database = "") {
@@ -143,8 +133,6 @@ class Engine : public ::testing::Test {
     return sizes;
   }
 
-  TempFolder dir_;
-  FakeMbrola fake_;
   std::vector<Block> blocks_;
 };
 

@@ -14,6 +14,9 @@ using TokenList = std::vector<std::string>;
 using CodedTokenList = std::vector<std::string>;
 // Phoneme lines of the words, as TranscribeTokens makes them.
 using PhonemeList = std::vector<std::string>;
+// Written by rules in front of a phoneme of a PhonemeList that is timed
+// without the stress lengthening.
+inline constexpr char kUnstressedMark = '\xA8';  // ¨
 // The lines of a synthesizer phoneme file, as BuildPhonemeLines makes them.
 using PhoLineList = std::vector<std::string>;
 

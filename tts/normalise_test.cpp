@@ -2,23 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "base/text.h"
+#include "tests/temp_folder.h"
 
 namespace zb::tts {
 namespace {
 
 // A dictionary from a small fixture file with the entries the cases use.
 AbbreviationDictionary Abbreviations() {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() /
-      ("zb_normalise_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-       ".abr");
-  std::ofstream(file, std::ios::binary) << "SR = senhor\nDR=doutor\nAV = avenida\n";
+  const zb::testing::TempFolder folder;
   AbbreviationDictionary d;
-  EXPECT_TRUE(d.LoadAbbreviations(file));
-  std::filesystem::remove(file);
+  EXPECT_TRUE(d.LoadAbbreviations(folder.Write("v.abr", "SR = senhor\nDR=doutor\nAV = avenida\n")));
   return d;
 }
 

@@ -12,7 +12,6 @@ namespace zb::tts {
 namespace {
 
 constexpr char kStressMark = '>';
-constexpr char kUnstressedMark = '\xA8';  // ¨
 // Percent of the base duration from the stress mark to the end of a word.
 constexpr int kStressedPercent = 145;
 

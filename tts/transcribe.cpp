@@ -35,9 +35,6 @@ const std::string& FrontVowels() {
 
 // Phoneme symbols that begin with a vowel sound, for the word linking.
 constexpr std::string_view kPhonemeVowels = "aeiouwy";
-// Written by rules in front of a phoneme that is timed without the stress
-// lengthening.
-constexpr char kUnstressedMark = '\xA8';  // ¨
 
 // The letter at position pos (from 1) with a-z turned into A-Z; the caller
 // keeps pos within the word.

@@ -238,10 +238,13 @@ TEST_F(TranscribeTest, PauseLinesOfPunctuation) {
 
 TEST_F(TranscribeTest, ShortWordsHaveNoStressMark) {
   LoadVoice();
-  EXPECT_EQ(Transcribe({"555|de"}), (Lines{";555|de", "d", "e", "", "__"}));
-  EXPECT_EQ(Transcribe({"555|por"}), (Lines{";555|por", "p", "o", "r2", "", "__"}));
-  EXPECT_EQ(Transcribe({"555|não"}), (Lines{";555|não", "n", "a", "w", "", "__"}));
-  EXPECT_EQ(Transcribe({"555|para"}), (Lines{";555|para", "p", ">a", "r", "a", "", "__"}));
+  const std::pair<const char*, Lines> cases[] = {
+      {"555|de", {";555|de", "d", "e", "", "__"}},
+      {"555|por", {";555|por", "p", "o", "r2", "", "__"}},
+      {"555|não", {";555|não", "n", "a", "w", "", "__"}},
+      {"555|para", {";555|para", "p", ">a", "r", "a", "", "__"}},
+  };
+  for (const auto& [item, lines] : cases) EXPECT_EQ(Transcribe({item}), lines) << item;
 }
 
 TEST_F(TranscribeTest, ExceptionsReplaceWordsBeforeStress) {

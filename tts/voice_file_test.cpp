@@ -23,7 +23,7 @@ TEST_F(VoiceFileTest, KeepsBlanksAndBytes) {
 
 TEST_F(VoiceFileTest, MissingFileOrFolderIsNotRead) {
   EXPECT_FALSE(ReadVoiceFileLines(folder_ / "missing.txt"));
-  EXPECT_FALSE(ReadVoiceFileLines(folder_));
+  EXPECT_FALSE(ReadVoiceFileLines(folder_.path()));
   const auto empty = ReadVoiceFileLines(Write("empty.txt", ""));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
