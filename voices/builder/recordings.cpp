@@ -5,6 +5,12 @@
 namespace zb::voices {
 namespace {
 
+// How the digits 0 to 9 are said, alone and as number words.
+constexpr const char* kDigitSpeech[] = {
+    "[[z'E*U]]",  "[['u~]]",   "[[d'ojs]]",  "[[tR'es]]", "[[kw'atRU]]",
+    "[[s'i~kU]]", "[[s'ejs]]", "[[s'EtSy]]", "[['ojtU]]", "[[n'Ovy]]",
+};
+
 // What each character's recording says. The names are those of the
 // character name table; letters, digits and short names are written in
 // phonemes, because espeak-ng spells a lone letter ("é" as "é agudo") and
@@ -27,16 +33,16 @@ const std::map<int, std::string>& CharacterSpeech() {
       {45, "traço"},
       {46, "ponto"},
       {47, "barra"},
-      {48, "[[z'E*U]]"},
-      {49, "[['u~]]"},
-      {50, "[[d'ojs]]"},
-      {51, "[[tR'es]]"},
-      {52, "[[kw'atRU]]"},
-      {53, "[[s'i~kU]]"},
-      {54, "[[s'ejs]]"},
-      {55, "[[s'EtSy]]"},
-      {56, "[['ojtU]]"},
-      {57, "[[n'Ovy]]"},
+      {48, kDigitSpeech[0]},
+      {49, kDigitSpeech[1]},
+      {50, kDigitSpeech[2]},
+      {51, kDigitSpeech[3]},
+      {52, kDigitSpeech[4]},
+      {53, kDigitSpeech[5]},
+      {54, kDigitSpeech[6]},
+      {55, kDigitSpeech[7]},
+      {56, kDigitSpeech[8]},
+      {57, kDigitSpeech[9]},
       {58, "dois pontos"},
       {59, "ponto e vírgula"},
       {60, "menor que"},
@@ -166,15 +172,15 @@ std::vector<Recording> WordRecordings() {
   // File stems as the number reader makes them: ã and õ without the tilde,
   // "dezessete" as "dezeset", cut to 8 characters after the underscore.
   return {
-      {"_um", "[['u~]]"},
-      {"_dois", "[[d'ojs]]"},
-      {"_tres", "[[tR'es]]"},
-      {"_quatro", "[[kw'atRU]]"},
-      {"_cinco", "[[s'i~kU]]"},
-      {"_seis", "[[s'ejs]]"},
-      {"_sete", "[[s'EtSy]]"},
-      {"_oito", "[['ojtU]]"},
-      {"_nove", "[[n'Ovy]]"},
+      {"_um", kDigitSpeech[1]},  // the digits sound as in the letter recordings
+      {"_dois", kDigitSpeech[2]},
+      {"_tres", kDigitSpeech[3]},
+      {"_quatro", kDigitSpeech[4]},
+      {"_cinco", kDigitSpeech[5]},
+      {"_seis", kDigitSpeech[6]},
+      {"_sete", kDigitSpeech[7]},
+      {"_oito", kDigitSpeech[8]},
+      {"_nove", kDigitSpeech[9]},
       {"_dez", "[[d'Es]]"},
       {"_onze", "[['o~zy]]"},
       {"_doze", "[[d'ozy]]"},
@@ -204,7 +210,7 @@ std::vector<Recording> WordRecordings() {
       {"_oitocen", "[[ojtus'e~tUs]]"},
       {"_novecen", "[[nOvis'e~tUs]]"},
       {"_e", "[[i]]"},
-      {"_zero", "[[z'E*U]]"},
+      {"_zero", kDigitSpeech[0]},
       {"_mil", "[[m'iw]]"},
       {"_milhao", "[[mil^'&U~]]"},
       {"_milhoes", "[[mil^'o~js]]"},

@@ -130,4 +130,10 @@ std::string PhonemeInput(const UnitRecipe& recipe) {
   return text + "_:]]";
 }
 
+std::string Joined(const std::vector<std::string>& names) {
+  std::string s;
+  for (const auto& n : names) s += (s.empty() ? "" : " ") + n;
+  return s;
+}
+
 }  // namespace zb::voices

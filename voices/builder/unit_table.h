@@ -35,4 +35,7 @@ std::vector<JoinedUnit> JoinedRecipes();
 // mark before the stressed one, as "[[_:k'a_:]]".
 std::string PhonemeInput(const UnitRecipe& recipe);
 
+// Names (phonemes, units) separated by blanks, for messages.
+std::string Joined(const std::vector<std::string>& names);
+
 }  // namespace zb::voices

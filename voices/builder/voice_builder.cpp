@@ -160,12 +160,6 @@ std::vector<std::string> Spoken(const Rendering& r) {
   return names;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string s;
-  for (const auto& n : names) s += (s.empty() ? "" : " ") + n;
-  return s;
-}
-
 // A unit's sound: shaped, its leading stops and fricatives raised, the
 // closure of a voiceless stop put in front, and its vowel level measured.
 Shaped ShapeUnit(const UnitRecipe& recipe, const Rendering& r, double step) {

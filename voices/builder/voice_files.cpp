@@ -5,6 +5,8 @@
 #include <iterator>
 #include <set>
 
+#include "sound/wav_header.h"
+
 namespace zb::voices {
 namespace {
 
@@ -18,44 +20,11 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
-}
-
-uint32_t Get16(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | (b[at + 1] << 8);
-}
-
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
-  return Get16(b, at) | (Get16(b, at + 2) << 16);
-}
-
-bool TagIs(const std::vector<uint8_t>& b, size_t at, const char* tag) {
-  for (size_t i = 0; i < 4; ++i) {
-    if (std::tolower(b[at + i]) != tag[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<uint8_t> WaveFileBytes(const std::vector<uint8_t>& samples, int rate) {
-  std::vector<uint8_t> out;
-  out.reserve(44 + samples.size());
-  const auto size = static_cast<uint32_t>(samples.size());
-  PutTag(out, "RIFF");
-  Put32(out, 36 + size);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, static_cast<uint32_t>(rate));
-  Put32(out, static_cast<uint32_t>(rate));  // bytes per second
-  Put16(out, 1);                            // block align
-  Put16(out, 8);
-  PutTag(out, "data");
-  Put32(out, size);
+  std::vector<uint8_t> out(kWaveHeaderSize);
+  MakeWaveHeader(out, static_cast<uint32_t>(samples.size()), static_cast<uint32_t>(rate), 8, 1);
   out.insert(out.end(), samples.begin(), samples.end());
   return out;
 }
@@ -73,27 +42,18 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
 }
 
 std::optional<WaveInfo> ParseWaveFile(const std::vector<uint8_t>& b) {
-  if (b.size() < 44 || !TagIs(b, 0, "riff") || !TagIs(b, 8, "wave") || !TagIs(b, 12, "fmt ")) {
-    return std::nullopt;
-  }
-  const uint32_t format_size = Get32(b, 16);
-  if (format_size < 16 || 20 + static_cast<size_t>(format_size) > b.size()) return std::nullopt;
+  const auto wave = ParseWaveImage(b);
+  // The image reader neither asks for "WAVE" nor refuses a cut data chunk; a
+  // voice file must have both whole.
+  if (!wave || !ChunkIdIs(b, 8, "WAVE")) return std::nullopt;
+  const auto body = static_cast<size_t>(wave->samples.data() - b.data());
+  if (ReadLe32(b, body - 4) != wave->samples.size()) return std::nullopt;
   WaveInfo info;
-  info.channels = static_cast<int>(Get16(b, 22));
-  info.rate = static_cast<int>(Get32(b, 24));
-  info.bits = static_cast<int>(Get16(b, 34));
-  size_t at = 20 + format_size;
-  while (at + 8 <= b.size()) {
-    const uint32_t size = Get32(b, at + 4);
-    if (TagIs(b, at, "data")) {
-      if (at + 8 + size > b.size()) return std::nullopt;
-      info.samples.assign(b.begin() + static_cast<long>(at + 8),
-                          b.begin() + static_cast<long>(at + 8 + size));
-      return info;
-    }
-    at += 8 + size;
-  }
-  return std::nullopt;
+  info.channels = wave->channels;
+  info.rate = static_cast<int>(wave->rate);
+  info.bits = wave->bits;
+  info.samples.assign(wave->samples.begin(), wave->samples.end());
+  return info;
 }
 
 std::optional<InventoryBytes> MakeInventory(std::vector<Unit> units) {
@@ -123,8 +83,8 @@ std::vector<IndexRecord> ParseIndex(const std::vector<uint8_t>& index) {
     const size_t n = std::min<size_t>(index[at], kMaxUnitName);
     r.name.assign(index.begin() + static_cast<long>(at + 1),
                   index.begin() + static_cast<long>(at + 1 + n));
-    r.length = Get16(index, at + 9);
-    r.offset = Get32(index, at + 11);
+    r.length = ReadLe16(index, at + 9);
+    r.offset = ReadLe32(index, at + 11);
     records.push_back(std::move(r));
   }
   return records;

@@ -79,29 +79,35 @@ TEST_F(RulesCoverage, EveryUnitOfTheDictionaryIsReachable) {
   const std::filesystem::path dic = "/usr/share/hunspell/pt_BR.dic";
   std::ifstream in(dic);
   ASSERT_TRUE(in) << dic << " is missing: scripts/setup.sh installs hunspell-pt-br";
-  for (const char* voice : {"DIFONES2", "DIFRAPID"}) {
+  // The translation does not depend on the voice: done once, walked per voice.
+  struct Translated {
+    std::string word;
+    std::string units;
+  };
+  std::vector<Translated> translated;
+  std::string line;
+  std::getline(in, line);  // the word count
+  while (std::getline(in, line)) {
+    std::string word = Utf8ToCp1252(line.substr(0, line.find('/')));
+    if (word.empty()) continue;
+    std::string units = translator_.TranslateToUnits(word);
+    translated.push_back({std::move(word), std::move(units)});
+  }
+  EXPECT_GT(translated.size(), 100000u);
+  for (const char* voice : kInventories) {
     const UnitReachWalker walker(InventoryNames(voice), LetterStems());
-    std::string line;
-    std::getline(in, line);  // the word count
-    size_t words = 0, failures = 0;
-    while (std::getline(in, line)) {
-      const std::string word = Utf8ToCp1252(line.substr(0, line.find('/')));
-      if (word.empty()) continue;
-      ++words;
-      const std::string units = translator_.TranslateToUnits(word);
-      UnitReach reach = walker.Walk(units);
+    size_t failures = 0;
+    for (const Translated& t : translated) {
+      UnitReach reach = walker.Walk(t.units);
       // A character without a letter mapping (º, ²) is the code-1 element,
       // which the synthesizer answers with its burst of noise by design.
       std::erase(reach.lost, "_1");
       if (!reach.lost.empty() && ++failures <= 20) {
-        ADD_FAILURE() << voice << ": " << Cp1252ToUtf8(word) << " " << units << " loses "
+        ADD_FAILURE() << voice << ": " << Cp1252ToUtf8(t.word) << " " << t.units << " loses "
                       << reach.lost.front();
       }
     }
-    EXPECT_GT(words, 100000u);
     EXPECT_EQ(failures, 0u) << voice;
-    in.clear();
-    in.seekg(0);
   }
 }
 
@@ -111,7 +117,7 @@ TEST_F(RulesCoverage, EverythingTheProphetSaysIsPlayable) {
     texts.insert(texts.end(), table->begin(), table->end());
   }
   ASSERT_GT(texts.size(), 30u);
-  for (const char* voice : {"DIFONES2", "DIFRAPID"}) {
+  for (const char* voice : kInventories) {
     const UnitReachWalker walker(InventoryNames(voice), LetterStems());
     for (const std::string& text : texts) {
       // The speech service hands over the runs of letters and blanks only.

@@ -12,10 +12,6 @@ bool In(char c, std::string_view set) {
   return set.find(c) != std::string_view::npos;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 }  // namespace
 
 UnitReachWalker::UnitReachWalker(std::set<std::string> inventory, std::set<std::string> letters)
@@ -56,9 +52,9 @@ void UnitReachWalker::Element(std::string_view e, UnitReach& out) const {
   if (n == 1) return Piece(e, out);
   const char last = e[n - 1], before = e[n - 2];
   if (n >= 3) {
-    if (In(e[0], kUnitConsonants) && In(e[1], kUnitConsonants) && e.substr(0, 2) != "dj" &&
-        e.substr(0, 2) != "nh" && e.substr(0, 2) != "rr" && e.substr(0, 2) != "ks" &&
-        e.substr(0, 3) != "tch") {
+    if (In(e[0], kUnitConsonants) && In(e[1], kUnitConsonants) && !e.starts_with("dj") &&
+        !e.starts_with("nh") && !e.starts_with("rr") && !e.starts_with("ks") &&
+        !e.starts_with("tch")) {
       Piece(e.substr(0, 1), out);
       return Element(e.substr(1), out);
     }
@@ -128,11 +124,11 @@ void UnitReachWalker::Name(const std::string& name, UnitReach& out) const {
     Name(name.substr(0, l - 1), out);
     return Name(std::string("$") + x, out);
   }
-  if (EndsWith(name, "CIRC") && l >= 7) {
+  if (name.ends_with("CIRC") && l >= 7) {
     Name(name.substr(0, l - 5), out);
     return Name("$" + name.substr(l - 5), out);
   }
-  if (EndsWith(name, "TIL")) {
+  if (name.ends_with("TIL")) {
     const std::string m = name.substr(0, l - 3);
     const char before = AsciiUpper(m.back());
     Name(before == 'I' || before == 'U' ? m : m + "CIRC", out);

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "voices/builder/unit_table.h"
+
 namespace zb::voices {
 namespace {
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string s;
-  for (const auto& n : names) s += (s.empty() ? "" : " ") + n;
-  return s;
-}
 
 TEST(UnitReach, WalksElementsAsTheSynthesizerPeelsThem) {
   const UnitReachWalker walker(

@@ -7,11 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "base/text.h"
 #include "platform/profile.h"
+#include "tests/temp_folder.h"
 #include "voices/builder/recordings.h"
 #include "voices/builder/unit_table.h"
 #include "voices/builder/voice_files.h"
@@ -29,17 +28,8 @@ bool Audible(const uint8_t* begin, const uint8_t* end) {
   return std::any_of(begin, end, [](uint8_t s) { return std::abs(int(s) - 128) >= kAudible; });
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-const char* kVoices[] = {"DIFONES2", "DIFRAPID"};
-
 TEST(VoiceData, IndexIsSortedAndWellFormed) {
-  for (const char* voice : kVoices) {
+  for (const char* voice : kInventories) {
     const auto index = ReadFileBytes(DiphonesDir() / (std::string(voice) + ".IND"));
     const auto data = ReadFileBytes(DiphonesDir() / (std::string(voice) + ".DIF"));
     ASSERT_TRUE(index && data) << voice;
@@ -67,7 +57,7 @@ TEST(VoiceData, InventoryHoldsEveryUnitOfTheTable) {
   std::set<std::string> expected;
   for (const auto& r : InventoryRecipes()) expected.insert(r.name);
   for (const auto& j : JoinedRecipes()) expected.insert(j.name);
-  for (const char* voice : kVoices) EXPECT_EQ(InventoryNames(voice), expected) << voice;
+  for (const char* voice : kInventories) EXPECT_EQ(InventoryNames(voice), expected) << voice;
 }
 
 TEST(VoiceData, UnitsAreTrimmedAndLevelled) {
@@ -78,7 +68,7 @@ TEST(VoiceData, UnitsAreTrimmedAndLevelled) {
   for (const auto& j : JoinedRecipes()) {
     if (closure.contains(j.first)) closure.insert(j.name);
   }
-  for (const char* voice : kVoices) {
+  for (const char* voice : kInventories) {
     const auto index = ReadFileBytes(DiphonesDir() / (std::string(voice) + ".IND"));
     const auto data = ReadFileBytes(DiphonesDir() / (std::string(voice) + ".DIF"));
     ASSERT_TRUE(index && data);
@@ -139,15 +129,16 @@ TEST(VoiceData, RecordingsAreEightBitMonoAt11025AndTrimmed) {
 
 TEST(VoiceData, TextFilesAndSettingsAreInstalled) {
   for (const char* name : {"regras.rgr", "portug.exc"}) {
-    EXPECT_EQ(ReadText(DiphonesDir() / name), ReadText(VoiceSourceDir() / "diphone" / name))
+    EXPECT_EQ(testing::ReadBytes(DiphonesDir() / name),
+              testing::ReadBytes(VoiceSourceDir() / "diphone" / name))
         << name;
   }
-  EXPECT_EQ(ReadText(DataRootDir() / "windows/ZELBAR.INI"),
-            ReadText(VoiceSourceDir() / "windows/ZELBAR.INI"));
+  EXPECT_EQ(testing::ReadBytes(DataRootDir() / "windows/ZELBAR.INI"),
+            testing::ReadBytes(VoiceSourceDir() / "windows/ZELBAR.INI"));
 }
 
 TEST(VoiceData, ShippedSettingsNameARenderedVoiceForEveryRate) {
-  const std::string ini = ReadText(VoiceSourceDir() / "windows/ZELBAR.INI");
+  const std::string ini = testing::ReadBytes(VoiceSourceDir() / "windows/ZELBAR.INI");
   auto get = [&](const char* section, const std::string& key) {
     return platform::LookupProfileString(ini, section, key, "", 255);
   };

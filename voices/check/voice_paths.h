@@ -2,34 +2,24 @@
 // rendered files laid into the build tree's data root.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "voices/builder/voice_files.h"
+#include "voices/check/test_dirs.h"
 
 namespace zb::voices {
 
-// The build names both folders (ZELBAR_VOICE_SOURCE_DIR, ZELBAR_VOICE_DATA_ROOT);
-// ZELBAR_SOURCE_DIR and ZELBAR_BUILD_DIR, when set, point elsewhere.
-inline std::filesystem::path VoiceSourceDir() {
-  const char* value = std::getenv("ZELBAR_SOURCE_DIR");
-  if (value != nullptr && *value != '\0') return std::filesystem::path(value) / "voices";
-  return ZELBAR_VOICE_SOURCE_DIR;
-}
-
-inline std::filesystem::path DataRootDir() {
-  const char* value = std::getenv("ZELBAR_BUILD_DIR");
-  if (value != nullptr && *value != '\0') return std::filesystem::path(value) / "data";
-  return ZELBAR_VOICE_DATA_ROOT;
-}
 inline std::filesystem::path LettersDir() {
   return DataRootDir() / "qelmar/som/letras";
 }
 inline std::filesystem::path DiphonesDir() {
   return DataRootDir() / "qelmar/som/difones";
 }
+
+// The inventories the build renders (ZELBAR_INVENTORIES).
+inline constexpr const char* kInventories[] = {"DIFONES2", "DIFRAPID"};
 
 // The names of an inventory's index.
 inline std::set<std::string> InventoryNames(const std::string& voice) {

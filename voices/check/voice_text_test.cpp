@@ -5,23 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diphone/rules.h"
+#include "tests/temp_folder.h"
 #include "voices/check/voice_paths.h"
 
 namespace zb::voices {
 namespace {
 
 std::vector<std::string> WindowsLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  const std::string text = s.str();
+  const std::string text = testing::ReadBytes(path);
   std::vector<std::string> lines;
   size_t at = 0;
   while (at < text.size()) {

@@ -163,17 +163,15 @@ TEST_F(EngineData, WordsAreReadAndStressedAsBrazilianPortuguese) {
       {"alantoideo", "a l an t >O y dZ y U"},
       {"reais", "R e >a y s2"},
       {"vi o mar", "v i u m >a r2"},
+      // A final r or s links to the vowel of the next word...
+      {"mar azul", "m >a r a z >u w"},
+      {"mar bonito", "m >a r2 b o n >i t U"},
+      {"mas agora", "m >a z a g >O r @"},
+      // ...but not to a word that begins with its stressed vowel.
+      {"mas antes", "m >a s2 >an tS I s2"},
+      {"mar, azul", "m >a r2 a z >u w"},
   };
   for (const Expected& e : table) EXPECT_EQ(Read(e.word), e.phones) << e.word;
-}
-
-TEST_F(EngineData, AFinalROrSLinksToTheVowelOfTheNextWord) {
-  EXPECT_EQ(Read("mar azul"), "m >a r a z >u w");
-  EXPECT_EQ(Read("mar bonito"), "m >a r2 b o n >i t U");
-  EXPECT_EQ(Read("mas agora"), "m >a z a g >O r @");
-  // A word that begins with its stressed vowel takes no linking.
-  EXPECT_EQ(Read("mas antes"), "m >a s2 >an tS I s2");
-  EXPECT_EQ(Read("mar, azul"), "m >a r2 a z >u w");
 }
 
 TEST_F(EngineData, EveryRuleLineIsOneRuleEndedByItsBar) {
@@ -319,27 +317,28 @@ std::vector<std::string> Codes(const tts::CodedTokenList& items) {
 
 using Items = std::vector<std::string>;
 
-TEST_F(EngineData, AStatementFallsOnItsLastStress) {
-  EXPECT_EQ(Codes(voice_->Intonation("O menino come bolo.")),
-            (Items{"055|", "544|O", "464|menino", "464|come", "632|bolo", "055|.", "055|"}));
-}
-
-TEST_F(EngineData, AQuestionRisesOnItsLastStress) {
-  EXPECT_EQ(Codes(voice_->Intonation(Utf8ToCp1252("Você vem amanhã?"))),
-            (Items{"055|", "565|Você", "564|vem", "485|amanhã", "055|?", "055|"}));
-  EXPECT_EQ(Codes(voice_->Intonation("Quem vem?")),
-            (Items{"055|", "575|Quem", "585|vem", "055|?", "055|"}));
-}
-
-TEST_F(EngineData, AnExclamationRisesHighAndFalls) {
-  EXPECT_EQ(Codes(voice_->Intonation("Que beleza!")),
-            (Items{"055|", "544|Que", "492|beleza", "055|!", "055|"}));
-}
-
-TEST_F(EngineData, TheItemsOfAListRiseBeforeTheLastFalls) {
-  EXPECT_EQ(Codes(voice_->Intonation(Utf8ToCp1252("Comprei maçãs, peras e uvas."))),
-            (Items{"055|", "565|Comprei", "567|maçãs", "055|,", "566|peras", "644|e", "632|uvas",
-                   "055|.", "055|"}));
+TEST_F(EngineData, EachKindOfSentenceTakesItsTune) {
+  struct Tune {
+    const char* text;  // UTF-8
+    Items items;
+  };
+  const Tune table[] = {
+      // A statement falls on its last stress.
+      {"O menino come bolo.",
+       {"055|", "544|O", "464|menino", "464|come", "632|bolo", "055|.", "055|"}},
+      // A question rises on its last stress.
+      {"Você vem amanhã?", {"055|", "565|Você", "564|vem", "485|amanhã", "055|?", "055|"}},
+      {"Quem vem?", {"055|", "575|Quem", "585|vem", "055|?", "055|"}},
+      // An exclamation rises high and falls.
+      {"Que beleza!", {"055|", "544|Que", "492|beleza", "055|!", "055|"}},
+      // The items of a list rise before the last falls.
+      {"Comprei maçãs, peras e uvas.",
+       {"055|", "565|Comprei", "567|maçãs", "055|,", "566|peras", "644|e", "632|uvas", "055|.",
+        "055|"}},
+  };
+  for (const Tune& t : table) {
+    EXPECT_EQ(Codes(voice_->Intonation(Utf8ToCp1252(t.text))), t.items) << t.text;
+  }
 }
 
 // The pitch target of the stressed vowel of the last word, in hertz.

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,8 +29,7 @@ ProgramResult Zelbar(const std::vector<std::string>& args) {
 
 // The samples of a 16-bit mono WAV file written by zelbar wav.
 std::vector<int16_t> ReadSamples(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = testing::ReadBytes(file);
   std::vector<int16_t> samples;
   for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
     samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |

@@ -2,7 +2,6 @@
 // data root, read with the stages' own loaders.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,16 +11,14 @@
 #include "tts/prosody.h"
 #include "tts/timing.h"
 #include "tts/transcribe.h"
+#include "voices/check/test_dirs.h"
 
 namespace zb::engine_data {
 
 // The folder of the database and the data files (c:\qelmar\zuvratts\);
 // ZELBAR_BUILD_DIR, when set, names another build.
 inline std::filesystem::path DataFolder() {
-  const char* build = std::getenv("ZELBAR_BUILD_DIR");
-  const std::filesystem::path root =
-      build != nullptr && *build != '\0' ? std::filesystem::path(build) : ZELBAR_TEST_BUILD_DIR;
-  return root / "data/qelmar/zuvratts";
+  return voices::DataRootDir() / "qelmar/zuvratts";
 }
 
 inline std::filesystem::path DataFile(const std::string& extension) {

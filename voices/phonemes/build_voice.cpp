@@ -32,10 +32,6 @@ constexpr int kEspeakPitch = 119;  // gives F0 = 110 Hz with this voice
 constexpr int kEspeakRate = 120;   // words per minute: long, steady phones
 constexpr double kFadeMs = 25;     // fade at a unit's end before a pause
 
-bool IsStop(const PhoneDef& p) {
-  return p.kind == PhoneKind::kUnvoicedStop || p.kind == PhoneKind::kVoicedStop;
-}
-
 struct Unit {
   int left = 0, right = 0;
   std::vector<float> samples;  // the block, margins included

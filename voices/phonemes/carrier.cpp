@@ -12,10 +12,6 @@ constexpr double kPerMs = 16.0;  // samples per millisecond at 16 kHz
 constexpr double kSilentDb = -75;
 constexpr double kPauseMargin = 30 * kPerMs;  // silence kept in a unit beside a pause
 
-bool IsStop(const PhoneDef& p) {
-  return p.kind == PhoneKind::kUnvoicedStop || p.kind == PhoneKind::kVoicedStop;
-}
-
 const PhoneDef& Phone(const char* name) {
   return *FindPhone(name);
 }

@@ -28,6 +28,10 @@ struct PhoneDef {
   std::string example;  // a word with the sound (UTF-8)
 };
 
+inline bool IsStop(const PhoneDef& p) {
+  return p.kind == PhoneKind::kUnvoicedStop || p.kind == PhoneKind::kVoicedStop;
+}
+
 std::span<const PhoneDef> PhoneSet();
 const PhoneDef* FindPhone(const std::string& name);
 

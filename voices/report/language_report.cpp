@@ -54,17 +54,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-// Phones separated by blanks, "'" before the stressed one.
-std::string Written(const zb::report::Reading& reading) {
-  std::string out;
-  for (size_t i = 0; i < reading.phones.size(); ++i) {
-    if (!out.empty()) out += ' ';
-    if (static_cast<int>(i) == reading.stressed) out += '\'';
-    out += reading.phones[i];
-  }
-  return out;
-}
-
 double Percent(size_t part, size_t whole) {
   return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
@@ -111,8 +100,9 @@ int main(int argc, char** argv) {
     if (c.stress_agrees) ++stress_agreed;
     if (c.edits == 0) ++identical;
     if (dump.is_open()) {
-      dump << utf8 << '\t' << Written(ours) << '\t' << Written(theirs) << '\t' << c.edits << '\t'
-           << (c.stress_agrees ? "stress-agrees" : "stress-differs") << '\n';
+      dump << utf8 << '\t' << zb::report::Written(ours) << '\t' << zb::report::Written(theirs)
+           << '\t' << c.edits << '\t' << (c.stress_agrees ? "stress-agrees" : "stress-differs")
+           << '\n';
     }
   }
 

@@ -24,4 +24,14 @@ int StressedOrOnlyNucleus(const Reading& reading) {
   return only;
 }
 
+std::string Written(const Reading& reading) {
+  std::string out;
+  for (size_t i = 0; i < reading.phones.size(); ++i) {
+    if (!out.empty()) out += ' ';
+    if (static_cast<int>(i) == reading.stressed) out += '\'';
+    out += reading.phones[i];
+  }
+  return out;
+}
+
 }  // namespace zb::report

@@ -19,4 +19,7 @@ bool IsNucleus(const std::string& phone);
 // The stressed index, or the only nucleus of a word that has just one.
 int StressedOrOnlyNucleus(const Reading& reading);
 
+// The phones separated by blanks, "'" before the stressed one.
+std::string Written(const Reading& reading);
+
 }  // namespace zb::report

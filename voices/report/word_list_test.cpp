@@ -1,11 +1,9 @@
 #include "voices/report/word_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
 
 #include "base/text.h"
+#include "tests/temp_folder.h"
 
 namespace zb::report {
 namespace {
@@ -21,11 +19,11 @@ TEST(WordList, KeepsLowerCaseWordsOfPortugueseLettersWithAVowel) {
 }
 
 TEST(WordList, ReadsTheDictionaryWithoutItsCountAndFlags) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("zb_word_list_" + std::to_string(::getpid()) + ".dic");
-  std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF"
-                                           "5\ncasa/BP\nBrasil\nnação/a\r\n"
-                                           "guarda-chuva/B\nsó\n";
+  const testing::TempFolder folder;
+  const auto file = folder.Write("words.dic",
+                                 "\xEF\xBB\xBF"
+                                 "5\ncasa/BP\nBrasil\nnação/a\r\n"
+                                 "guarda-chuva/B\nsó\n");
   const auto list = ReadHunspellWords(file);
   std::filesystem::remove(file);
   ASSERT_TRUE(list.has_value());
