@@ -6,22 +6,14 @@
 
 #include "bench/portuguese_page.h"
 #include "diphone/translate.h"
-#include "platform/folders.h"
+#include "tools/installed_voice.h"
 
 namespace {
 
-std::filesystem::path ShippedVoiceFile(const std::string& name) {
-  std::filesystem::path folder = zb::platform::DataRoot();
-  for (const char* part : {"qelmar", "som", "difones"}) {
-    folder = zb::platform::FindEntryIgnoringCase(folder, part);
-  }
-  return zb::platform::FindEntryIgnoringCase(folder, name);
-}
-
 void TranslatePage(benchmark::State& state) {
   zb::diphone::RuleTranslator translator;
-  if (!translator.LoadRules(ShippedVoiceFile("regras.rgr")) ||
-      !translator.LoadExceptions(ShippedVoiceFile("portug.exc"))) {
+  if (!translator.LoadRules(zb::tools::InstalledVoiceFile("regras.rgr")) ||
+      !translator.LoadExceptions(zb::tools::InstalledVoiceFile("portug.exc"))) {
     state.SkipWithError("the shipped voice's rules are not built");
     return;
   }

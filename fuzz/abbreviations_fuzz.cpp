@@ -14,18 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   abbreviations.LoadAbbreviations(zb::fuzz::WriteScratch("v.abr", text));
   if (abbreviations.size() > AbbreviationDictionary::kMaxEntries) std::abort();
   std::string sample;
-  std::string word;
-  for (char c : text.substr(0, 2000)) {
-    if (c == ' ' || c == '=' || c == '\n' || c == '\r' || c == '\t') {
-      if (!word.empty()) {
-        abbreviations.LookupAbbreviation(word);
-        sample += word + ". ";
-      }
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
+  zb::fuzz::ForEachPiece(text.substr(0, 2000), " =\n\r\t", zb::fuzz::UnendedLast::kDropped,
+                         [&](std::string_view word) {
+                           if (!word.empty()) {
+                             abbreviations.LookupAbbreviation(word);
+                             sample += std::string(word) + ". ";
+                           }
+                           return true;
+                         });
   NormaliseText(sample, abbreviations);
   NormaliseText(zb::fuzz::kSampleText, abbreviations);
   return 0;

@@ -10,18 +10,14 @@
 #include "console/braille.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/testing/headless_console.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/headless_backend.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("ZELBAR_WINDIR", zb::fuzz::ScratchFolder().c_str(), 1);
-  zb::platform::StartVideo(zb::platform::VideoKind::kHeadless);
-  zb::platform::headless::ReadKeysFromStandardInput(false);
-  zb::platform::headless::MirrorToStandardOutput(false);
-  zb::ConsoleInitialise();
+  zb::testing::StartHeadlessConsole(zb::fuzz::ScratchFolder());
   zb::ConsoleOpen();
   return 0;
 }

@@ -6,17 +6,13 @@
 #include "console/console.h"
 #include "console/console_window.h"
 #include "console/screen.h"
+#include "console/testing/headless_console.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/headless_backend.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("ZELBAR_WINDIR", zb::fuzz::ScratchFolder().c_str(), 1);
-  zb::platform::StartVideo(zb::platform::VideoKind::kHeadless);
-  zb::platform::headless::ReadKeysFromStandardInput(false);
-  zb::platform::headless::MirrorToStandardOutput(false);
-  zb::ConsoleInitialise();
+  zb::testing::StartHeadlessConsole(zb::fuzz::ScratchFolder());
   return 0;
 }
 

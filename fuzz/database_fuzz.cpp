@@ -40,30 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char names[4096];
   if (getDatabaseInfo_MBR(names, sizeof names, 1) < 0) std::abort();
   std::vector<std::string> phonemes;
-  std::string name;
-  for (const char* p = names;; ++p) {
-    if (*p == ' ' || *p == '\0') {
-      if (!name.empty() && phonemes.size() < 4) phonemes.push_back(name);
-      name.clear();
-      if (*p == '\0') break;
-    } else {
-      name += *p;
-    }
-  }
-  setNoError_MBR(1);
+  zb::fuzz::ForEachPiece(names, " ", zb::fuzz::UnendedLast::kKept, [&](std::string_view name) {
+    if (!name.empty() && phonemes.size() < 4) phonemes.emplace_back(name);
+    return true;
+  });
   std::string lines = "_ 20\n";
   for (const auto& a : phonemes) {
     for (const auto& b : phonemes) lines += a + " 60 0 90 100 140\n" + b + " 30 50 200\n";
   }
   lines += "_ 20\n";
-  write_MBR(lines.c_str());
-  flush_MBR();
-  short buffer[4096];
-  for (int total = 0; total < 1 << 20;) {
-    const int n = read_MBR(buffer, 4096);
-    if (n <= 0) break;
-    total += n;
-  }
+  zb::fuzz::SpeakAndDrain(lines);
   close_MBR();
   return 0;
 }

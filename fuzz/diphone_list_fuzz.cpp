@@ -34,13 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   timing.BuildPhonemeLines(phonemes, prosody, 0.5, 2.0);
   // The file's own lines as phoneme lines too.
   PhonemeList own;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size() && own.size() < 200; ++i) {
-    if (i == text.size() || text[i] == '\n') {
-      own.emplace_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
+  zb::fuzz::ForEachPiece(text, "\n", zb::fuzz::UnendedLast::kKept, [&](std::string_view line) {
+    own.emplace_back(line);
+    return own.size() < 200;
+  });
   timing.BuildPhonemeLines(own, prosody, 1.0, 1.0);
   return 0;
 }

@@ -60,4 +60,22 @@ inline std::string_view AsText(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// Whether the piece after the last separator counts, when nothing ends it.
+enum class UnendedLast { kKept, kDropped };
+
+// Calls each(piece) on the pieces of text between any of the separators,
+// empty ones included, until it answers false.
+template <typename Each>
+void ForEachPiece(std::string_view text, std::string_view separators, UnendedLast last, Each each) {
+  for (size_t start = 0;;) {
+    const size_t end = text.find_first_of(separators, start);
+    if (end == std::string_view::npos) {
+      if (last == UnendedLast::kKept) each(text.substr(start));
+      return;
+    }
+    if (!each(text.substr(start, end - start))) return;
+    start = end + 1;
+  }
+}
+
 }  // namespace zb::fuzz

@@ -33,25 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (init_rename_MBR(database.c_str(), renames.c_str(), clones.c_str()) != 0) return 0;
   // Every word of the lists as a phoneme, next to a pause and to "a".
   std::string lines = "_ 10\n";
-  std::string word;
-  for (const char c : renames + " " + clones) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0') {
-      if (!word.empty() && lines.size() < 4000) lines += word + " 30 50 120\na 20\n";
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
+  using namespace std::string_view_literals;
+  zb::fuzz::ForEachPiece(renames + " " + clones, " \t\r\n\0"sv, zb::fuzz::UnendedLast::kDropped,
+                         [&](std::string_view word) {
+                           if (!word.empty() && lines.size() < 4000) {
+                             lines += std::string(word) + " 30 50 120\na 20\n";
+                           }
+                           return true;
+                         });
   lines += "_ 10\n";
-  setNoError_MBR(1);
-  write_MBR(lines.c_str());
-  flush_MBR();
-  short buffer[4096];
-  for (int total = 0; total < 1 << 20;) {
-    const int n = read_MBR(buffer, 4096);
-    if (n <= 0) break;
-    total += n;
-  }
+  zb::fuzz::SpeakAndDrain(lines);
   char info[512];
   getDatabaseInfo_MBR(info, sizeof info, 1);
   close_MBR();

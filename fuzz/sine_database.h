@@ -1,6 +1,7 @@
 // A small valid voice database for the synthesizer's fuzz targets: every
 // diphone of the given phonemes is the same stretch of a sine wave at the
-// voice's period, with its marks a period apart.
+// voice's period, with its marks a period apart. And how the targets speak
+// with a database they loaded.
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "phosynth/database.h"
+#include "phosynth/phosynth.h"
 
 namespace zb::fuzz {
 
@@ -41,6 +43,20 @@ inline phosynth::VoiceDatabase SineDatabase(std::string info, std::vector<std::s
     }
   }
   return db;
+}
+
+// Speaks phoneme lines with their errors ignored and reads the sound back,
+// a bounded amount (1 Mi samples) so that no input runs long.
+inline void SpeakAndDrain(const std::string& lines) {
+  setNoError_MBR(1);
+  write_MBR(lines.c_str());
+  flush_MBR();
+  short buffer[4096];
+  for (int total = 0; total < 1 << 20;) {
+    const int n = read_MBR(buffer, 4096);
+    if (n <= 0) break;
+    total += n;
+  }
 }
 
 }  // namespace zb::fuzz

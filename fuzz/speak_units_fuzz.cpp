@@ -9,6 +9,7 @@
 
 #include "diphone/synthesizer.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
@@ -45,20 +46,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  // A new recording each time, so that the file does not grow without end,
-  // and no keys or output left from the last input.
-  zb::testing::FakeConsoleReset();
-  zb::WavPlayerInitialise();
-  if (!zb::platform::SelectAudioBackend("record:" +
-                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
-    std::abort();
+  zb::fuzz::StartNewRecording();
   zb::diphone::SetDiphoneShaping(Length(data[0]), Length(data[1]),
                                  static_cast<int8_t>(data[2]) * 100);
   if (data[3] != 0) zb::testing::FakeConsoleTypeAt(zb::platform::ClockMs() + data[3] * 10, 'x');
   zb::diphone::SpeakUnits(zb::fuzz::AsText(data + 4, size - 4));
-  // SpeakUnits returns once its sound has been played or cut short.
-  if (zb::WavePlaying()) std::abort();
-  zb::StopWave();
-  if (zb::QueuedWaveBlocks() != 0) std::abort();
+  zb::fuzz::ExpectPlayedOut();
   return 0;
 }

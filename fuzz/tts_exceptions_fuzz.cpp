@@ -13,19 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   exceptions.LoadExceptions(zb::fuzz::WriteScratch("v.exc", text));
   if (exceptions.size() > ExceptionDictionary::kMaxEntries) std::abort();
   // The words of the file: its pieces between line ends, "=" and "|".
-  size_t start = 0;
   int looked_up = 0;
-  for (size_t i = 0; i <= text.size() && looked_up < 200; ++i) {
-    if (i < text.size() && text[i] != '\n' && text[i] != '\r' && text[i] != '=' && text[i] != '|') {
-      continue;
-    }
-    std::string word = Cp1252Upper(text.substr(start, i - start));
-    start = i + 1;
-    ++looked_up;
+  zb::fuzz::ForEachPiece(text, "\n\r=|", zb::fuzz::UnendedLast::kKept, [&](std::string_view piece) {
+    const std::string word = Cp1252Upper(piece);
     for (const char* ending : {"", "S", "M", "SM", "MS"}) {
       std::string w = word + ending;
       exceptions.LookupException(w);
     }
-  }
+    return ++looked_up < 200;
+  });
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "diphone/translate.h"
 #include "diphone/unit_inventory.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
@@ -92,18 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // The synthesizer with this index, speaking into a new recording each
-  // time so that the file does not grow without end.
-  zb::testing::FakeConsoleReset();
-  zb::WavPlayerInitialise();
-  if (!zb::platform::SelectAudioBackend("record:" +
-                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
-    std::abort();
+  // The synthesizer with this index, speaking into a new recording.
+  zb::fuzz::StartNewRecording();
   zb::diphone::DiphoneSynthFinish();
   if (zb::diphone::DiphoneSynthStart() != zb::diphone::kDiphoneReady) std::abort();
   zb::diphone::SpeakUnits(Units());
-  if (zb::WavePlaying()) std::abort();
-  zb::StopWave();
-  if (zb::QueuedWaveBlocks() != 0) std::abort();
+  zb::fuzz::ExpectPlayedOut();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
@@ -18,14 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A new recording each time, so that the file does not grow without end.
-  // What the stand-in console kept of the last input (device messages
-  // written out) is dropped.
-  zb::testing::FakeConsoleReset();
-  zb::WavPlayerInitialise();
-  if (!zb::platform::SelectAudioBackend("record:" +
-                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
-    std::abort();
+  zb::fuzz::StartNewRecording();
   const uint8_t flags = size > 0 ? data[size - 1] : 0;
   zb::SetRapidinho(flags & 1);
   zb::SetCortafala(flags & 2);
@@ -34,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zb::PlayWaveFile(zb::fuzz::WindowsPath(file));
   zb::PlayWaveImage(std::span<const uint8_t>(data, size));
   while (zb::WavePlaying()) zb::WaitForWindowMessage();
-  zb::StopWave();
-  if (zb::QueuedWaveBlocks() != 0) std::abort();
+  zb::fuzz::StopAndExpectNothingQueued();
   return 0;
 }

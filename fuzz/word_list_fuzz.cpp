@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
 #include "sound/testing/fake_console.h"
@@ -34,13 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* const kWords[] = {"zero", "um",  "dois",      "tres",     "e",
                                        "mil",  "cem", "dezessete", "milh\xE3o"};
   FuzzedDataProvider in(data, size);
-  // What the stand-in console kept of the last input (device messages
-  // written out) is dropped.
-  zb::testing::FakeConsoleReset();
-  zb::WavPlayerInitialise();
-  if (!zb::platform::SelectAudioBackend("record:" +
-                                        (zb::fuzz::ScratchFolder() / "out.wav").string()))
-    std::abort();
+  zb::fuzz::StartNewRecording();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(Letters(), ec)) {
     std::filesystem::remove(entry.path(), ec);

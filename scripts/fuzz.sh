@@ -15,7 +15,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-bash scripts/setup.sh
 
 build=${BUILD_FUZZ:-build-fuzz}
 out=${ZELBAR_FUZZ_DIR:-$HOME/.cache/zelbar-fuzz}
@@ -37,9 +36,12 @@ fi
 which=$1
 seconds=$2
 
+# build.sh installs what is missing itself.
 if [ ! -d "$data/qelmar" ]; then
   echo "== The shipped data is missing in $data: building it (scripts/build.sh)"
   bash scripts/build.sh
+else
+  bash scripts/setup.sh
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELBAR_FUZZ=ON \

@@ -1,8 +1,6 @@
 // vozaviv in a real window: an X server of its own (Xvfb on a display
 // number it picks itself), the sdl backend, and the window's own pixels.
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +13,7 @@
 
 #include "platform/picture.h"
 #include "tests/program_runner.h"
+#include "tests/temp_folder.h"
 #include "tests/virtual_display.h"
 
 namespace zb::testing {
@@ -38,21 +37,20 @@ TEST(DesktopWindow, ShowsTheTitleWhiteOnBlueAndLeavesTheTextOnTheClipboard) {
   VirtualDisplay x;
   const std::string failure = x.Start();
   ASSERT_EQ(failure, "");
-  const fs::path folder = fs::temp_directory_path() / ("zb_desktop_" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const TempFolder folder;
   const fs::path snapshot = folder / "window.ppm";
 
   // The built-in voice at its fastest rate, heard nowhere: the run speaks in
   // real time, so one prophecy keeps it short.
-  std::ofstream(folder / "ZELBAR.INI")
-      << "[TRADUTOR]\r\nVELOCIDADE=5\r\nSAPI=N\r\n"
-         "[SINTETIZADOR]\r\nDIFONES5=DIFRAPID\r\nRAPIDINHO5=S\r\n";
+  folder.Write("ZELBAR.INI",
+               "[TRADUTOR]\r\nVELOCIDADE=5\r\nSAPI=N\r\n"
+               "[SINTETIZADOR]\r\nDIFONES5=DIFRAPID\r\nRAPIDINHO5=S\r\n");
   const ProgramResult run = RunProgram("vozaviv", {"1"},
                                        {{"DISPLAY", x.display()},
                                         {"WAYLAND_DISPLAY", ""},
                                         {"ZELBAR_VIDEO", "sdl"},
                                         {"ZELBAR_SNAPSHOT", snapshot.string()},
-                                        {"ZELBAR_WINDIR", folder.string()},
+                                        {"ZELBAR_WINDIR", folder.path().string()},
                                         {"ZELBAR_AUDIO", "null"},
                                         {"ZELBAR_TIME", "10:30:15.250"}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -100,7 +98,6 @@ TEST(DesktopWindow, ShowsTheTitleWhiteOnBlueAndLeavesTheTextOnTheClipboard) {
   ASSERT_GT(clip.size(), 25u + 2u);
   EXPECT_EQ(clip.substr(clip.size() - 2), "\r\n");
   EXPECT_EQ(clip.find("\r\n", 25), clip.size() - 2);
-  fs::remove_all(folder);
 }
 
 }  // namespace

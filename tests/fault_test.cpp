@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
@@ -41,10 +40,7 @@ class Faults : public ::testing::Test {
   // The shipped settings with the built-in voice chosen, then extra text.
   void WriteSettings(const std::string& extra) const {
     std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
-    const size_t key = ini.find("\nSAPI=");
-    if (key != std::string::npos) {
-      ini.replace(key + 6, ini.find_first_of("\r\n", key + 6) - (key + 6), "N");
-    }
+    SetIniKey(ini, "SAPI", "N");
     dir_.Write("windows/ZELBAR.INI", ini + "\r\n" + extra);
   }
 
@@ -69,13 +65,7 @@ class Faults : public ::testing::Test {
     return env;
   }
 
-  std::optional<std::string> Clipboard() const {
-    std::ifstream in(ClipboardFile(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::optional<std::string> Clipboard() const { return ReadBytesIfAny(ClipboardFile()); }
 
   // A run that reached its end: exit 0, the whole text shown and on the
   // clipboard.

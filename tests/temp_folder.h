@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zb::testing {
 
@@ -49,6 +52,35 @@ class TempFolder {
 inline std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file's bytes; nothing when it cannot be opened (was never written).
+inline std::optional<std::string> ReadBytesIfAny(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a text, without their line ends; a last line without one
+// counts too.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Sets the value of "key=" in a settings file's text (a key at the start of
+// a line, not the first); a test failure when the key is not there.
+inline void SetIniKey(std::string& ini, std::string_view key, std::string_view value) {
+  const std::string line_start = "\n" + std::string(key) + "=";
+  const size_t at = ini.find(line_start);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << key << "= in the settings";
+    return;
+  }
+  const size_t start = at + line_start.size();
+  ini.replace(start, ini.find_first_of("\r\n", start) - start, value);
 }
 
 }  // namespace zb::testing

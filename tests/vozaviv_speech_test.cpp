@@ -20,12 +20,7 @@ class VozavivSpeaks : public ::testing::Test {
   VozavivSpeaks() {
     // The shipped settings with the built-in voice chosen.
     std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
-    const size_t key = ini.find("\nSAPI=");
-    EXPECT_NE(key, std::string::npos);
-    if (key != std::string::npos) {
-      const size_t value = key + 6;
-      ini.replace(value, ini.find_first_of("\r\n", value) - value, "N");
-    }
+    SetIniKey(ini, "SAPI", "N");
     dir_.Write("win/ZELBAR.INI", ini);
   }
 
@@ -36,14 +31,9 @@ class VozavivSpeaks : public ::testing::Test {
             {"ZELBAR_TIME", "10:30:15.250"}};
   }
 
+  // The record device ends every line of its block log.
   std::vector<std::string> Log(const std::string& record) const {
-    std::vector<std::string> lines;
-    std::string all = ReadBytes(dir_ / (record + ".log"));
-    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      lines.push_back(all.substr(start, end - start));
-    }
-    return lines;
+    return LinesOf(ReadBytes(dir_ / (record + ".log")));
   }
 
   // The blocks zelbar say plays for one text (UTF-8) with the same settings.
@@ -141,17 +131,11 @@ class VozavivEngines : public VozavivSpeaks {
  protected:
   void Choose(const std::string& tiposapi) {
     std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
-    SetKey(ini, "SAPI", "S");
-    SetKey(ini, "TIPOSAPI", tiposapi);
+    SetIniKey(ini, "SAPI", "S");
+    SetIniKey(ini, "TIPOSAPI", tiposapi);
     dir_.Write("win/ZELBAR.INI", ini);
     // The registry that names the engine's voice database lives beside it.
     dir_.Write("win/registry.txt", ReadBytes(BuildDir() + "/data/windows/registry.txt"));
-  }
-  static void SetKey(std::string& ini, const std::string& key, const std::string& value) {
-    const size_t at = ini.find("\n" + key + "=");
-    ASSERT_NE(at, std::string::npos) << key;
-    const size_t start = at + key.size() + 2;
-    ini.replace(start, ini.find_first_of("\r\n", start) - start, value);
   }
   // Blocks of the engine's format; the end tone stays the built-in 8-bit one.
   static size_t EngineBlocks(const std::vector<std::string>& log, const std::string& format) {

@@ -1,13 +1,12 @@
 // Whole-program runs of vozaviv.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "tests/program_runner.h"
+#include "tests/temp_folder.h"
 
 namespace zb::testing {
 namespace {
@@ -55,26 +54,15 @@ std::string Without(std::string text, const std::string& what) {
 
 class VozavivClipboard : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() /
-            ("zb_vozaviv_clipboard_" + std::to_string(getpid()));
-    std::filesystem::remove(file_);
-  }
-  void TearDown() override { std::filesystem::remove(file_); }
   std::map<std::string, std::string> Env(std::string keys = "") const {
     std::map<std::string, std::string> env = {{"ZELBAR_TIME", "10:30:15.250"},
                                               {"ZELBAR_CLIPBOARD", file_.string()}};
     if (!keys.empty()) env["ZELBAR_KEYS"] = keys;
     return env;
   }
-  std::optional<std::string> Clipboard() const {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::filesystem::path file_;
+  std::optional<std::string> Clipboard() const { return ReadBytesIfAny(file_); }
+  TempFolder dir_;
+  const std::filesystem::path file_ = dir_ / "clipboard.txt";
 };
 
 TEST_F(VozavivClipboard, HoldsTheTitleAndTheProphecies) {

@@ -69,8 +69,7 @@ class ZelbarPlay : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   std::map<std::string, std::string> Env() const {
-    return {{"ZELBAR_AUDIO", "record:" + (dir_ / "out.wav").string()},
-            {"ZELBAR_VIDEO", "headless"}};
+    return {{"ZELBAR_AUDIO", "record:" + (dir_ / "out.wav").string()}};
   }
   TempFolder dir_;
 };

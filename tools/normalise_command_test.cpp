@@ -5,20 +5,14 @@
 #include <fstream>
 
 #include "tests/program_runner.h"
+#include "tests/temp_folder.h"
 
 namespace zb::testing {
 namespace {
 
 class NormaliseCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zb_normalise_command_" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_ / "empty_root");
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { std::filesystem::create_directories(folder_ / "empty_root"); }
 
   // The data root points at an empty folder, so no installed voice is seen.
   ProgramResult Run(const std::vector<std::string>& args) {
@@ -27,7 +21,7 @@ class NormaliseCommand : public ::testing::Test {
     return RunProgram("zelbar", all, {{"ZELBAR_DATA", (folder_ / "empty_root").string()}});
   }
 
-  std::filesystem::path folder_;
+  TempFolder folder_;
 };
 
 TEST_F(NormaliseCommand, PrintsTheNormalisedTextInUtf8) {
@@ -47,11 +41,12 @@ TEST_F(NormaliseCommand, PrintsTheNormalisedTextInUtf8) {
 
 TEST_F(NormaliseCommand, ReadsTheAbbreviationsOfTheNamedVoice) {
   std::ofstream(folder_ / "teste.abr", std::ios::binary) << "; voz de teste\nSR = senhor\n";
-  const ProgramResult r = Run({"--data", folder_.string(), "--base", "teste", "Sr. Silva"});
+  const ProgramResult r = Run({"--data", folder_.path().string(), "--base", "teste", "Sr. Silva"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "senhor Silva\n");
   // Without the file the text is still normalised, only not expanded.
-  const ProgramResult missing = Run({"--data", folder_.string(), "--base", "outra", "Sr. Silva"});
+  const ProgramResult missing =
+      Run({"--data", folder_.path().string(), "--base", "outra", "Sr. Silva"});
   EXPECT_EQ(missing.exit_code, 0);
   EXPECT_EQ(missing.out, "\xC3\xA9sse\xC3\xA9rre. Silva\n");
 }

@@ -16,20 +16,14 @@ class ZelbarSay : public ::testing::Test {
   // The installation's own settings, the headless console and the record
   // device.
   std::map<std::string, std::string> Env(const std::string& windows_folder = "") const {
-    return {
-        {"ZELBAR_WINDIR", windows_folder.empty() ? DiphoneVoiceSettings() : windows_folder},
-        {"ZELBAR_VIDEO", "headless"},
-        {"ZELBAR_AUDIO", "record:" + (dir_ / "out.wav").string()}};
+    return {{"ZELBAR_WINDIR", windows_folder.empty() ? DiphoneVoiceSettings() : windows_folder},
+            {"ZELBAR_AUDIO", "record:" + (dir_ / "out.wav").string()}};
   }
   // The shipped settings with the built-in diphone voice chosen (they ship
   // with the program's own engine), in a folder of the test's.
   std::string DiphoneVoiceSettings() const {
     std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
-    const size_t key = ini.find("\nSAPI=");
-    EXPECT_NE(key, std::string::npos);
-    if (key != std::string::npos) {
-      ini.replace(key + 6, ini.find_first_of("\r\n", key + 6) - (key + 6), "N");
-    }
+    SetIniKey(ini, "SAPI", "N");
     return dir_.Write("shipped/ZELBAR.INI", ini).parent_path().string();
   }
   std::vector<uint32_t> Blocks() const {

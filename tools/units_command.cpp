@@ -9,20 +9,11 @@
 
 #include "base/text.h"
 #include "diphone/translate.h"
-#include "platform/folders.h"
 #include "tools/command.h"
+#include "tools/installed_voice.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// The default diphone folder, c:\qelmar\som\difones, on the data root.
-fs::path InstalledVoiceFile(const std::string& name) {
-  fs::path folder = zb::platform::DataRoot();
-  for (const char* part : {"qelmar", "som", "difones"}) {
-    folder = zb::platform::FindEntryIgnoringCase(folder, part);
-  }
-  return zb::platform::FindEntryIgnoringCase(folder, name);
-}
 
 void ReportUnopened(const char* what, const fs::path& file) {
   std::fprintf(stderr, "zelbar units: cannot open the %s file %s; going on without it\n", what,
@@ -60,8 +51,8 @@ int RunUnits(std::span<const std::string> args) {
     std::fprintf(stderr, "usage: zelbar units [--rules FILE] [--exceptions FILE] [--] TEXT\n");
     return 2;
   }
-  if (rules.empty()) rules = InstalledVoiceFile("regras.rgr");
-  if (exceptions.empty()) exceptions = InstalledVoiceFile("portug.exc");
+  if (rules.empty()) rules = zb::tools::InstalledVoiceFile("regras.rgr");
+  if (exceptions.empty()) exceptions = zb::tools::InstalledVoiceFile("portug.exc");
 
   // Rules first: loading them also empties the exceptions.
   if (!zb::diphone::LoadDiphoneRules(rules)) ReportUnopened("rules", rules);

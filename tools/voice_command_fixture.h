@@ -3,33 +3,25 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/program_runner.h"
+#include "tests/temp_folder.h"
 
 namespace zb::testing {
 
 class VoiceCommandFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zb_voice_command_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
-               "_" + info->name());
     std::filesystem::create_directories(folder_ / "empty_root");
     WriteVoice();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Contents are Windows-1252, as a voice's files are.
-  void Write(const std::string& name, const std::string& cp1252) {
-    std::ofstream(folder_ / name, std::ios::binary) << cp1252;
-  }
+  void Write(const std::string& name, const std::string& cp1252) { folder_.Write(name, cp1252); }
 
   void WriteVoice() {
     Write("teste.abr", "SR = senhor\n");
@@ -62,24 +54,12 @@ class VoiceCommandFixture : public ::testing::Test {
   // an empty folder, so no installed voice is seen.
   ProgramResult Run(const std::string& command, const std::vector<std::string>& args,
                     const std::string& base = "teste") {
-    std::vector<std::string> all = {command, "--data", folder_.string(), "--base", base};
+    std::vector<std::string> all = {command, "--data", folder_.path().string(), "--base", base};
     all.insert(all.end(), args.begin(), args.end());
     return RunProgram("zelbar", all, {{"ZELBAR_DATA", (folder_ / "empty_root").string()}});
   }
 
-  // The lines a run printed, without the last line end.
-  static std::vector<std::string> LinesOf(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
-      lines.push_back(out.substr(start, end - start));
-      start = end + 1;
-    }
-    if (start < out.size()) lines.push_back(out.substr(start));
-    return lines;
-  }
-
-  std::filesystem::path folder_;
+  TempFolder folder_;
 };
 
 }  // namespace zb::testing

@@ -1,6 +1,6 @@
 // The engine's stages run one after the other on a text, as far as the
-// stage a command prints: shared by zelbar tokens, intonation, phonemes and
-// pho. Only the voice files the stages up to there need are read.
+// stage a command prints: shared by zelbar normalise, tokens, intonation,
+// phonemes and pho. Only the voice files the stages up to there need are read.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +19,7 @@
 
 namespace zb::tools {
 
-enum class VoiceStage { kTokens, kIntonation, kPhonemes, kPhoLines };
+enum class VoiceStage { kNormalised, kTokens, kIntonation, kPhonemes, kPhoLines };
 
 namespace voice_stages_detail {
 
@@ -37,7 +37,8 @@ inline int PrintList(const std::vector<std::string>& lines) {
 }  // namespace voice_stages_detail
 
 // Parses [--data DIR] [--base NAME] TEXT, runs NormaliseText and the stages
-// after it up to last and prints that stage's list, one item per line.
+// after it up to last and prints that stage's list, one item per line (the
+// normalised text as one line).
 // Exit codes: 0 done, 1 a voice file could not be loaded, 2 bad arguments.
 inline int RunVoiceStages(std::string_view command, std::span<const std::string> args,
                           VoiceStage last) {
@@ -55,17 +56,22 @@ inline int RunVoiceStages(std::string_view command, std::span<const std::string>
     return Fail(command, "cannot load " + data.File(extension).string(), 1);
   };
 
-  // Like zelbar normalise: without abbreviations the text is still spoken.
+  // Without abbreviations the text is still normalised and spoken.
   tts::AbbreviationDictionary abbreviations;
   if (!abbreviations.LoadAbbreviations(data.File(".abr"))) {
     Fail(command, "cannot read " + data.File(".abr").string() + "; going on without abbreviations",
          0);
   }
+  const std::string normalised = tts::NormaliseText(text, abbreviations);
+  if (last == VoiceStage::kNormalised) {
+    PrintLine(normalised);
+    return 0;
+  }
+
   tts::ProsodySettings prosody;
   if (!prosody.LoadProsody(data.File(".pro"))) return cannot_load(".pro");
 
-  const tts::TokenList tokens =
-      tts::TokeniseForProsody(tts::NormaliseText(text, abbreviations), prosody);
+  const tts::TokenList tokens = tts::TokeniseForProsody(normalised, prosody);
   if (last == VoiceStage::kTokens) return PrintList(tokens);
 
   const tts::CodedTokenList coded = tts::AssignIntonation(tokens, prosody, true);

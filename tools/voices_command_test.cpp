@@ -1,7 +1,6 @@
 // zelbar voices, as a user runs it to choose a voice.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,6 @@
 
 namespace zb::testing {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class VoicesCommand : public ::testing::Test {
  protected:
@@ -30,7 +22,7 @@ class VoicesCommand : public ::testing::Test {
 TEST_F(VoicesCommand, ListsEspeakNgsVoicesBrazilianPortugueseFirst) {
   const ProgramResult r = RunProgram("zelbar", {"voices", "5"}, Env((dir_ / "none").string()));
   EXPECT_EQ(r.exit_code, 0);
-  const auto lines = Lines(r.out);
+  const auto lines = LinesOf(r.out);
   ASSERT_GT(lines.size(), 10u);
   EXPECT_EQ(lines[0], "TIPOSAPI 5 and 54 (espeak-ng):");
   EXPECT_EQ(lines[1], "1\tPortuguese (Brazil)\tpt-br");
@@ -46,7 +38,7 @@ TEST_F(VoicesCommand, ListsBothWithTheServicesVoicesWhenItRuns) {
   ASSERT_EQ(daemon.Why(), "");
   const ProgramResult r = RunProgram("zelbar", {"voices"}, {});  // SPEECHD_ADDRESS is set
   EXPECT_EQ(r.exit_code, 0);
-  const auto lines = Lines(r.out);
+  const auto lines = LinesOf(r.out);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "TIPOSAPI 5 and 54 (espeak-ng):");
   EXPECT_EQ(lines[lines.size() - 2], "any other TIPOSAPI but 3 (speech-dispatcher):");
