@@ -90,6 +90,11 @@ TEST_F(KeyboardTest, ADelayLetsTimePassThenServesTheMessages) {
   ConsoleDelay(300);
   EXPECT_EQ(platform::ClockMs(), now + 300);
   EXPECT_EQ(QueuedKeys(), Entries{'d'});
+  // The later key comes once its time is reached (and is not left over to
+  // arrive in a later test).
+  ConsoleDelay(100);
+  EXPECT_EQ(platform::ClockMs(), now + 400);
+  EXPECT_EQ(QueuedKeys(), (Entries{'d', 'e'}));
 }
 
 // While a key is awaited the caret underlines the cursor's cell; a message
