@@ -45,7 +45,7 @@ else
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELBAR_FUZZ=ON \
-  -DZELBAR_BENCH=OFF >/dev/null
+  -DZELBAR_BENCH=OFF -DZELBAR_WERROR=ON >/dev/null
 if [ "$which" = all ]; then
   cmake --build "$build" -j "$(nproc)" --target fuzz_targets -- --no-print-directory
 else

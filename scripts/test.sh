@@ -15,7 +15,7 @@ if [ "${ZELBAR_SANITIZERS:-1}" != "0" ]; then
   echo "== The suite with AddressSanitizer and UndefinedBehaviorSanitizer ($asan)"
   # -O1 keeps the instrumented build quick to compile and still fast to run.
   cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 \
-    -DZELBAR_SANITIZE=ON -DZELBAR_BENCH=OFF >/dev/null
+    -DZELBAR_SANITIZE=ON -DZELBAR_BENCH=OFF -DZELBAR_WERROR=ON >/dev/null
   cmake --build "$asan" -j "$jobs" -- --no-print-directory
   # Leaks are not checked: buffers the program keeps until it ends are by
   # design. strstr is not intercepted: its checks make libspeechd's parsing of
