@@ -27,6 +27,12 @@ std::string BuildDir() {
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env,
                          const std::string& stdin_text, const std::string& working_folder) {
+  return RunExecutable(BuildDir() + "/bin/" + name, args, env, stdin_text, working_folder);
+}
+
+ProgramResult RunExecutable(const std::string& path, const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env,
+                            const std::string& stdin_text, const std::string& working_folder) {
   char input_name[] = "/tmp/zb_stdin_XXXXXX";
   const int fd = mkstemp(input_name);
   if (fd >= 0) {
@@ -40,7 +46,7 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
   command += "env";
   for (const auto& [k, v] : all) command += " " + Quote(k + "=" + v);
   // A program that hangs fails its test instead of stopping the suite.
-  command += " timeout -s KILL 300 " + Quote(BuildDir() + "/bin/" + name);
+  command += " timeout -s KILL 300 " + Quote(path);
   for (const std::string& a : args) command += " " + Quote(a);
   command += std::string(" <") + input_name;
   if (error_fd >= 0) command += std::string(" 2>") + error_name;

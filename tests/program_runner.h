@@ -23,6 +23,12 @@ ProgramResult RunProgram(const std::string& name, const std::vector<std::string>
                          const std::string& stdin_text = "",
                          const std::string& working_folder = "");
 
+// The same for a program given by its path, such as an installed one.
+ProgramResult RunExecutable(const std::string& path, const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env = {},
+                            const std::string& stdin_text = "",
+                            const std::string& working_folder = "");
+
 // The build folder the tests run from (ZELBAR_BUILD_DIR).
 std::string BuildDir();
 
