@@ -41,7 +41,7 @@ std::array<uint8_t, 16> ReadColourTable(std::string_view value) {
 ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area) {
   ConsoleSettings s;
   // The file is read once for all its keys.
-  const std::string file = platform::ReadProfileText(kSettingsFile);
+  const platform::ProfileLayers file = platform::ReadProfileText(kSettingsFile);
   auto Read = [&file](std::string_view section, std::string_view key, std::string_view fallback,
                       size_t size = kBufferSize) {
     return platform::LookupProfileString(file, section, key, fallback, size);

@@ -32,15 +32,29 @@ fs::path DataRoot() {
   return RunsFromBuildTree() ? prefix / "data" : prefix / "share" / "zelbar";
 }
 
-fs::path WindowsFolder() {
-  if (fs::path p = EnvPath("ZELBAR_WINDIR"); !p.empty()) return p;
+std::vector<fs::path> WindowsFolderLayers() {
+  // A folder named outright is the whole Windows folder.
+  if (fs::path p = EnvPath("ZELBAR_WINDIR"); !p.empty()) return {p};
+  const fs::path shipped = DataRoot() / "windows";
   fs::path config = EnvPath("XDG_CONFIG_HOME");
   if (config.empty()) {
     if (fs::path home = EnvPath("HOME"); !home.empty()) config = home / ".config";
   }
   std::error_code ec;
-  if (!config.empty() && fs::is_directory(config / "zelbar", ec)) return config / "zelbar";
-  return DataRoot() / "windows";
+  if (!config.empty() && fs::is_directory(config / "zelbar", ec)) {
+    return {config / "zelbar", shipped};
+  }
+  return {shipped};
+}
+
+std::vector<fs::path> WindowsFolderFiles(const std::string& name) {
+  std::vector<fs::path> files;
+  for (const fs::path& layer : WindowsFolderLayers()) {
+    const fs::path file = FindEntryIgnoringCase(layer, name);
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) files.push_back(file);
+  }
+  return files;
 }
 
 fs::path FindEntryIgnoringCase(const fs::path& folder, const std::string& name) {

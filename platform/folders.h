@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace zb::platform {
 
@@ -17,10 +19,17 @@ bool RunsFromBuildTree();
 // installed share/zelbar.
 std::filesystem::path DataRoot();
 
-// The Windows folder, where a bare settings file name is looked up: the first
-// of ZELBAR_WINDIR; $XDG_CONFIG_HOME/zelbar (or ~/.config/zelbar) when that
-// folder exists; the data root's "windows" folder.
-std::filesystem::path WindowsFolder();
+// The folders that make up the Windows folder, where a bare settings file
+// name is looked up, the first one's contents winning: ZELBAR_WINDIR alone;
+// else $XDG_CONFIG_HOME/zelbar (or ~/.config/zelbar) when that folder exists,
+// holding only what the user changed, over the data root's "windows" folder,
+// which ships the defaults; else that folder alone.
+std::vector<std::filesystem::path> WindowsFolderLayers();
+
+// The files a bare name stands for in the layers of the Windows folder, the
+// winning one first; only files that exist, each name matched without
+// regard to ASCII case. Empty when no layer has it.
+std::vector<std::filesystem::path> WindowsFolderFiles(const std::string& name);
 
 // The entry of a folder whose name equals name without regard to ASCII case,
 // preferring the exact name; folder / name when none matches.

@@ -67,24 +67,36 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::string LookupProfileString(const ProfileLayers& layers, std::string_view section,
+                                std::string_view key, std::string_view default_value, size_t size) {
+  // Each file keeps its own "first section of a name" rule.
+  for (const std::string& text : layers.texts) {
+    if (auto value = Find(text, section, key)) return CutTo(*value, size);
+  }
+  return CutTo(TrimRight(default_value), size);
+}
+
 std::string LookupProfileString(std::string_view contents, std::string_view section,
                                 std::string_view key, std::string_view default_value, size_t size) {
   if (auto value = Find(contents, section, key)) return CutTo(*value, size);
   return CutTo(TrimRight(default_value), size);
 }
 
-std::string ReadProfileText(std::string_view file_name) {
-  // A bare name (no folder, no drive) is the file in the Windows folder;
-  // anything else is a path for the platform's path resolution.
+ProfileLayers ReadProfileText(std::string_view file_name) {
+  // A bare name (no folder, no drive) is the file in the Windows folder's
+  // layers; anything else is a path for the platform's path resolution.
   const bool bare = file_name.find_first_of("/\\:") == std::string_view::npos;
-  std::optional<std::filesystem::path> path;
+  std::vector<std::filesystem::path> files;
   if (bare) {
-    path = FindEntryIgnoringCase(WindowsFolder(), Cp1252ToUtf8(file_name));
-  } else {
-    path = ResolvePath(file_name);
+    files = WindowsFolderFiles(Cp1252ToUtf8(file_name));
+  } else if (auto path = ResolvePath(file_name)) {
+    files.push_back(*path);
   }
-  const auto contents = path ? ReadFile(*path) : std::nullopt;
-  return contents ? *contents : std::string();
+  ProfileLayers layers;
+  for (const auto& file : files) {
+    if (auto contents = ReadFile(file)) layers.texts.push_back(std::move(*contents));
+  }
+  return layers;
 }
 
 std::string ReadProfileString(std::string_view section, std::string_view key,

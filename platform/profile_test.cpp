@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/testing/settings_layers.h"
 #include "tests/temp_folder.h"
 
 namespace zb::platform {
@@ -76,6 +77,65 @@ TEST(Profile, OtherNamesAreWindowsStylePaths) {
   unsetenv("ZELBAR_DRIVE_Q");
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, "q:\\zelbar.ini"), "x");
   unsetenv("ZELBAR_DRIVE_D");
+}
+
+constexpr const char* kShipped =
+    "[VIDEO]\r\nCORFUNDO=1\r\nCORLETRA=14\r\nFONTE=Shipped\r\n[BRAILLE]\r\nMODO=0\r\n";
+
+// The user's file holds only what the user changed; the rest is shipped.
+class LayeredProfile : public ::testing::Test {
+ protected:
+  void SetUp() override { layers_.WriteShipped("ZELBAR.INI", kShipped); }
+  testing::SettingsLayers layers_;
+};
+
+TEST_F(LayeredProfile, KeysTheUserFileLacksComeFromTheShippedOne) {
+  layers_.WriteUser("zelbar.ini",
+                    "[video]\nCORLETRA=\nFONTE=Mine\n[BRAILLE]\nMODO=1\n"
+                    // Only the first section of a name counts in each file.
+                    "[VIDEO]\nCORFUNDO=9\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"VIDEO", "FONTE", "Mine"},    // in both: the user's
+      {"BRAILLE", "MODO", "1"},      // in both: the user's
+      {"VIDEO", "CORLETRA", ""},     // present and empty in the user's
+      {"VIDEO", "CORFUNDO", "1"},    // only in the user's second section
+      {"VIDEO", "MISSING", "dflt"},  // in neither
+      {"NOSECTION", "KEY", "dflt"},  // in neither
+  };
+  const ProfileLayers read_once = ReadProfileText("ZELBAR.INI");
+  EXPECT_EQ(read_once.texts.size(), 2u);
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadProfileString(c.section, c.key, "dflt", 80, "ZELBAR.INI"), c.expected)
+        << c.section << "/" << c.key;
+    EXPECT_EQ(LookupProfileString(read_once, c.section, c.key, "dflt", 80), c.expected)
+        << c.section << "/" << c.key;
+  }
+}
+
+TEST_F(LayeredProfile, WithoutTheUsersFileEverythingIsAsShipped) {
+  // No configuration folder, and one that is empty.
+  EXPECT_EQ(ReadProfileString("VIDEO", "FONTE", "", 80, "ZELBAR.INI"), "Shipped");
+  layers_.MakeUserFolder();
+  EXPECT_EQ(ReadProfileString("VIDEO", "FONTE", "", 80, "ZELBAR.INI"), "Shipped");
+  EXPECT_EQ(ReadProfileString("BRAILLE", "MODO", "x", 80, "zelbar.ini"), "0");
+  EXPECT_EQ(ReadProfileText("ZELBAR.INI").texts.size(), 1u);
+}
+
+TEST_F(LayeredProfile, AFileNamedByItsPathOrByTheWindowsFolderIsNotLayered) {
+  layers_.WriteUser("ZELBAR.INI", "[BRAILLE]\nMODO=1\n");
+  setenv("ZELBAR_DRIVE_D", layers_.User().c_str(), 1);
+  EXPECT_EQ(ReadProfileString("BRAILLE", "MODO", "x", 80, "D:\\ZELBAR.INI"), "1");
+  EXPECT_EQ(ReadProfileString("VIDEO", "FONTE", "none", 80, "D:\\ZELBAR.INI"), "none");
+  unsetenv("ZELBAR_DRIVE_D");
+  setenv("ZELBAR_WINDIR", layers_.User().c_str(), 1);
+  EXPECT_EQ(ReadProfileString("BRAILLE", "MODO", "x", 80, "ZELBAR.INI"), "1");
+  EXPECT_EQ(ReadProfileString("VIDEO", "FONTE", "none", 80, "ZELBAR.INI"), "none");
+  unsetenv("ZELBAR_WINDIR");
 }
 
 }  // namespace

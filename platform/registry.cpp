@@ -164,12 +164,18 @@ std::optional<RegistryValue> ParseData(std::string_view text) {
   return std::nullopt;
 }
 
-std::string ReadRegistryFile() {
-  std::ifstream in(FindEntryIgnoringCase(WindowsFolder(), kRegistryFile), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The texts of the registry file's layers in the Windows folder, the
+// winning one first.
+std::vector<std::string> ReadRegistryFiles() {
+  std::vector<std::string> texts;
+  for (const auto& file : WindowsFolderFiles(kRegistryFile)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    texts.push_back(text.str());
+  }
+  return texts;
 }
 
 }  // namespace
@@ -220,16 +226,19 @@ std::optional<RegistryKey> RegistryKey::Open(RegistryRoot root, std::string_view
   if (!root_name) return std::nullopt;
   std::string wanted = root_name;
   if (const std::string rest = NormalKeyPath(key_path); !rest.empty()) wanted += "\\" + rest;
-  const auto keys = ParseRegistryText(ReadRegistryFile());
   RegistryKey key;
   bool exists = false;
-  for (const auto& [name, values] : keys) {
-    if (name == wanted) {
-      exists = true;
-      key.values_ = values;
-    } else if (name.size() > wanted.size() && name.compare(0, wanted.size(), wanted) == 0 &&
-               name[wanted.size()] == '\\') {
-      exists = true;  // a parent of a key in the file
+  // A key exists when any layer names it; per value name the first layer
+  // that has the value wins.
+  for (const std::string& text : ReadRegistryFiles()) {
+    for (const auto& [name, values] : ParseRegistryText(text)) {
+      if (name == wanted) {
+        exists = true;
+        key.values_.insert(values.begin(), values.end());
+      } else if (name.size() > wanted.size() && name.compare(0, wanted.size(), wanted) == 0 &&
+                 name[wanted.size()] == '\\') {
+        exists = true;  // a parent of a key in the file
+      }
     }
   }
   if (!exists) return std::nullopt;

@@ -1,8 +1,10 @@
 // The registry, kept as a text file "registry.txt" in the Windows folder
-// (format in the README). Keys are opened for reading; a value is asked for
-// its type and size first and then read, as the desktop's registry calls
-// work. Key paths and value names are compared without regard to case; the
-// empty value name is the key's default value. Texts are Windows-1252.
+// (format in the README); with the user's folder layered over the shipped
+// one, a value the user's file lacks is read from the shipped file. Keys are
+// opened for reading; a value is asked for its type and size first and then
+// read, as the desktop's registry calls work. Key paths and value names are
+// compared without regard to case; the empty value name is the key's default
+// value. Texts are Windows-1252.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +48,7 @@ struct RegistryValue {
 // the object's life.
 class RegistryKey {
  public:
-  // Nothing when the key does not exist. A key exists when the file names it
+  // Nothing when the key does not exist. A key exists when a file names it
   // or one of its subkeys. A trailing backslash of the path is ignored.
   static std::optional<RegistryKey> Open(RegistryRoot root, std::string_view key_path);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/testing/settings_layers.h"
 #include "tests/temp_folder.h"
 
 namespace zb::platform {
@@ -89,6 +90,53 @@ TEST(RegistryFile, MissingFileHasNoKeys) {
   TempFolder empty;
   setenv("ZELBAR_WINDIR", empty.path().c_str(), 1);
   EXPECT_FALSE(RegistryKey::Open(RegistryRoot::kLocalMachine, "SOFTWARE"));
+  unsetenv("ZELBAR_WINDIR");
+}
+
+TEST(LayeredRegistry, TheUsersValuesWinAndTheShippedOnesRemain) {
+  const testing::SettingsLayers layers;
+  layers.WriteShipped("registry.txt",
+                      "[HKLM\\SOFTWARE\\TCTS\\Mbrola\\databases\\br4]\n"
+                      "@=\"c:\\qelmar\\zuvratts\\br4\"\n"
+                      "\"Count\"=dword:00000001\n"
+                      "[HKLM\\SOFTWARE\\Shipped\\Only]\n"
+                      "\"X\"=\"s\"\n");
+  auto text_of = [](const std::optional<RegistryKey>& key, std::string_view name) {
+    std::vector<uint8_t> buffer(64);
+    const auto info = key ? key->Read(name, buffer) : std::nullopt;
+    return info ? std::string(buffer.begin(), buffer.begin() + info->size) : "<none>";
+  };
+  const char* br4 = "SOFTWARE\\TCTS\\Mbrola\\databases\\br4";
+  // An empty configuration folder: everything as shipped.
+  layers.MakeUserFolder();
+  EXPECT_EQ(text_of(RegistryKey::Open(RegistryRoot::kLocalMachine, br4), ""),
+            std::string("c:\\qelmar\\zuvratts\\br4\0", 23));
+
+  layers.WriteUser("REGISTRY.TXT",
+                   "[HKEY_LOCAL_MACHINE\\software\\tcts\\mbrola\\databases\\BR4]\n"
+                   "@=\"d:\\minha\"\n"
+                   "\"Mine\"=\"m\"\n"
+                   "[HKCU\\User\\Only]\n");
+  const auto key = RegistryKey::Open(RegistryRoot::kLocalMachine, br4);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(text_of(key, ""), std::string("d:\\minha\0", 9));  // the user's
+  EXPECT_EQ(text_of(key, "mine"), std::string("m\0", 2));      // only the user's
+  const auto count = key->Query("Count");                      // only the shipped
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->type, kRegDword);
+  // A key exists when either file names it.
+  EXPECT_EQ(text_of(RegistryKey::Open(RegistryRoot::kLocalMachine, "Software\\Shipped\\Only"), "X"),
+            std::string("s\0", 2));
+  EXPECT_TRUE(RegistryKey::Open(RegistryRoot::kCurrentUser, "User\\Only"));
+  EXPECT_TRUE(RegistryKey::Open(RegistryRoot::kCurrentUser, "User"));
+  EXPECT_FALSE(RegistryKey::Open(RegistryRoot::kCurrentUser, "Nowhere"));
+
+  // A Windows folder named outright is the whole folder.
+  setenv("ZELBAR_WINDIR", layers.User().c_str(), 1);
+  const auto alone = RegistryKey::Open(RegistryRoot::kLocalMachine, br4);
+  ASSERT_TRUE(alone);
+  EXPECT_FALSE(alone->Query("Count"));
+  EXPECT_FALSE(RegistryKey::Open(RegistryRoot::kLocalMachine, "Software\\Shipped"));
   unsetenv("ZELBAR_WINDIR");
 }
 

@@ -1,6 +1,5 @@
 #include "speech/settings.h"
 
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -19,13 +18,12 @@ std::string& StartDirectoryText() {
   return folder;
 }
 
-// The bare name when ZELBAR.INI is in the Windows folder (the profile
-// functions look it up there), else the one in StartDirectory; with
-// StartDirectory still empty that is the root of the current drive.
+// The bare name when ZELBAR.INI is in the Windows folder, in either of its
+// layers (the profile functions look it up there), else the one in
+// StartDirectory; with StartDirectory still empty that is the root of the
+// current drive.
 std::string SettingsFile() {
-  std::error_code ec;
-  const auto in_windows = platform::FindEntryIgnoringCase(platform::WindowsFolder(), kSettingsFile);
-  if (std::filesystem::is_regular_file(in_windows, ec)) return kSettingsFile;
+  if (!platform::WindowsFolderFiles(kSettingsFile).empty()) return kSettingsFile;
   return StartDirectory() + "\\" + kSettingsFile;
 }
 

@@ -9,7 +9,8 @@ namespace zb {
 
 // One value of ZELBAR.INI, "@" expanded; empty when the key is missing or
 // empty. An empty section is "ZELBAR". The file is ZELBAR.INI in the
-// Windows folder when it is there, else StartDirectory's. A leading "@" and
+// Windows folder when either of its layers has one (a key the user's file
+// lacks is read from the shipped one), else StartDirectory's. A leading "@" and
 // every "@\" of the value become the program folder (ZELBAR/PGMZELBAR, or
 // StartDirectory when that is empty or starts with "@").
 std::string ReadSetting(std::string_view section, std::string_view key);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/paths.h"
+#include "platform/testing/settings_layers.h"
 #include "tests/temp_folder.h"
 
 namespace zb {
@@ -85,6 +86,58 @@ TEST_F(Settings, BeforeStartDirectoryTheRootOfTheCurrentDriveIsRead) {
   dir_.Write("d/ZELBAR.INI", "[ZUVRATTS]\nBASE=raiz\n");
   ASSERT_TRUE(platform::SetCurrentFolder("D:\\prog"));
   EXPECT_EQ(ReadSetting("ZUVRATTS", "BASE"), "raiz");
+}
+
+// The user's configuration folder over the shipped Windows folder.
+class LayeredSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(layers_.folder() / "d/prog");
+    setenv("ZELBAR_DRIVE_D", (layers_.folder() / "d").c_str(), 1);
+    SetStartDirectory("D:\\prog");
+    layers_.folder().Write("d/prog/ZELBAR.INI", "[SERVFALA]\nTIPOSAPI=start\nDIR=start\n");
+  }
+  void TearDown() override {
+    unsetenv("ZELBAR_DRIVE_D");
+    SetStartDirectory("");
+  }
+  testing::SettingsLayers layers_;
+};
+
+TEST_F(LayeredSettings, TheUsersKeysWinTheRestIsShipped) {
+  layers_.WriteShipped("ZELBAR.INI",
+                       "[ZELBAR]\nPGMZELBAR=c:\\prog\n[SERVFALA]\nTIPOSAPI=3\nVOZ=1\n"
+                       "[BRAILLE]\nMODO=0\n");
+  layers_.WriteUser("ZELBAR.INI", "[BRAILLE]\nMODO=1\n[SERVFALA]\nVOZ=\nDIR=@\\som\n");
+  EXPECT_EQ(ReadSetting("BRAILLE", "MODO"), "1");
+  EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "3");
+  EXPECT_EQ(ReadSetting("SERVFALA", "VOZ"), "");  // empty in the user's file
+  // The program folder comes from the shipped file.
+  EXPECT_EQ(ReadSetting("SERVFALA", "DIR"), "c:\\prog\\som");
+}
+
+TEST_F(LayeredSettings, EitherLayersFileIsTheWindowsFoldersFile) {
+  // Neither layer has one: StartDirectory's.
+  layers_.MakeUserFolder();
+  EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "start");
+  // Only the shipped one, under an empty configuration folder.
+  layers_.WriteShipped("zelbar.ini", "[SERVFALA]\nTIPOSAPI=3\n");
+  EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "3");
+  EXPECT_EQ(ReadSetting("SERVFALA", "DIR"), "");
+  // Only the user's one.
+  std::filesystem::remove(layers_.Shipped() / "zelbar.ini");
+  layers_.WriteUser("ZELBAR.INI", "[SERVFALA]\nDIR=mine\n");
+  EXPECT_EQ(ReadSetting("SERVFALA", "DIR"), "mine");
+  EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "");
+}
+
+TEST_F(LayeredSettings, AWindowsFolderNamedOutrightIsNotLayered) {
+  layers_.WriteShipped("ZELBAR.INI", "[SERVFALA]\nTIPOSAPI=3\n");
+  layers_.WriteUser("ZELBAR.INI", "[BRAILLE]\nMODO=1\n");
+  setenv("ZELBAR_WINDIR", layers_.User().c_str(), 1);
+  EXPECT_EQ(ReadSetting("BRAILLE", "MODO"), "1");
+  EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "");
+  unsetenv("ZELBAR_WINDIR");
 }
 
 TEST(StartDirectory, HasNoTrailingBackslash) {

@@ -135,5 +135,35 @@ TEST(Vozaviv, KeysComeFromAPipeOnStandardInput) {
   EXPECT_TRUE(out.ends_with(".\nasim\n")) << out;
 }
 
+// A user's configuration folder holds only what the user changed: an empty
+// one, or one that sets a single key, leaves the shipped voice speaking.
+TEST(VozavivUserSettings, AFolderWithFewOrNoKeysStillSpeaks) {
+  const char* user_files[] = {nullptr, "[BRAILLE]\nMODO=1\n"};
+  for (const char* ini : user_files) {
+    const TempFolder dir;
+    std::filesystem::create_directories(dir / "config/zelbar");
+    if (ini) dir.Write("config/zelbar/ZELBAR.INI", ini);
+    const std::filesystem::path record = dir / "heard.wav";
+    const ProgramResult r = RunProgram("vozaviv", {"1"},
+                                       {{"ZELBAR_WINDIR", ""},
+                                        {"HOME", dir.path().string()},
+                                        {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                        {"ZELBAR_AUDIO", "record:" + record.string()},
+                                        {"ZELBAR_TIME", "10:30:15.250"}});
+    const char* what = ini ? ini : "(empty folder)";
+    EXPECT_EQ(r.exit_code, 0) << what << r.err;
+    EXPECT_EQ(r.out.find("Erro de inicializa"), std::string::npos) << what << r.out;
+    EXPECT_EQ(r.out.rfind(kTitleLines, 0), 0u) << what << r.out;
+    // Spoken blocks, not only the tones: lines of the block log that are
+    // neither a looping tone nor the end tone.
+    size_t spoken = 0;
+    for (const std::string& line : LinesOf(ReadBytes(record.string() + ".log"))) {
+      spoken += line.rfind("loop ", 0) != 0 && line != "11025 8 1 512";
+    }
+    EXPECT_GT(spoken, 5u) << what;
+    EXPECT_GT(ReadBytes(record).size(), 10000u) << what;
+  }
+}
+
 }  // namespace
 }  // namespace zb::testing
