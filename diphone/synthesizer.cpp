@@ -64,6 +64,15 @@ bool LoadTextFile(bool (*load)(const std::filesystem::path&), const std::string&
 
 }  // namespace
 
+std::string DiphoneFolderSetting() {
+  return platform::ReadProfileString("TRADUTOR", "DIRDIFONES", "c:\\qelmar\\som\\difones",
+                                     kMaxFolderSetting + 1, kSettingsFile);
+}
+
+std::string DiphoneFolderFileName(std::string_view name) {
+  return WithBackslash(DiphoneFolderSetting()) + std::string(name);
+}
+
 void DiphoneSynthInitialise() {
   DiphoneSynthFinish();
   Synthesizer& s = State();
@@ -73,11 +82,9 @@ void DiphoneSynthInitialise() {
 
 int DiphoneSynthStart() {
   Synthesizer& s = State();
-  const size_t size = kMaxFolderSetting + 1;
-  std::string letters = platform::ReadProfileString("TRADUTOR", "dirLetras",
-                                                    "c:\\qelmar\\som\\letras", size, kSettingsFile);
-  std::string diphones = platform::ReadProfileString(
-      "TRADUTOR", "DIRDIFONES", "c:\\qelmar\\som\\difones", size, kSettingsFile);
+  std::string letters = platform::ReadProfileString(
+      "TRADUTOR", "dirLetras", "c:\\qelmar\\som\\letras", kMaxFolderSetting + 1, kSettingsFile);
+  std::string diphones = DiphoneFolderSetting();
   if (!FoldersCanBeEntered(letters, diphones)) return kDiphoneVoiceMissing;
   s.letter_folder = WithBackslash(std::move(letters));
   s.diphone_folder = WithBackslash(std::move(diphones));

@@ -29,6 +29,15 @@ inline constexpr int kDiphoneRulesMissing = 2;  // regras.rgr or portug.exc
 // 0, INTERPAL 100; nothing acquired.
 void DiphoneSynthInitialise();
 
+// The diphone folder as the settings name it: DIRDIFONES of TRADUTOR in
+// ZELBAR.INI in the Windows folder (no "@" expansion), default
+// "c:\qelmar\som\difones", at most kMaxFolderSetting characters. The start
+// reads the voice, the rules and the exceptions from it.
+std::string DiphoneFolderSetting();
+
+// The Windows-style name of a file of that folder, as the start names it.
+std::string DiphoneFolderFileName(std::string_view name);
+
 // Reads the letter and diphone folders from TRADUTOR of ZELBAR.INI in the
 // Windows folder (dirLetras, DIRDIFONES; no "@" expansion), checks that
 // both can be entered (the current folders are restored after), loads the

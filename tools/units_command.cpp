@@ -1,8 +1,9 @@
 // zelbar units [--rules FILE] [--exceptions FILE] [--] TEXT: prints the unit
 // string the diphone synthesizer's translator makes of TEXT. Without the
-// options the installed voice's "regras.rgr" and "portug.exc" are used; a
-// file that cannot be opened is reported and translation goes on without it,
-// as the translator does with no tables.
+// options "regras.rgr" and "portug.exc" of the diphone folder the settings
+// name (DIRDIFONES) are used, as the synthesizer reads them; a file that
+// cannot be opened is reported and translation goes on without it, as the
+// translator does with no tables.
 #include <cstdio>
 #include <filesystem>
 #include <string>
