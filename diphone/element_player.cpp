@@ -107,10 +107,10 @@ void ElementPlayer::PlayPiece(std::string_view p, double f) {
     }
     if (c == '^') {
       PlayUnitName(name + "CIRC", stress_mode_, f);
-      name = "$";
+      name = '$';
     } else if (c == '~') {
       PlayUnitName(name + "TIL", stress_mode_, f);
-      name = "$";
+      name = '$';
     } else {
       AppendLimited(name, c, kMaxUnitNameText);
     }
@@ -134,7 +134,7 @@ void ElementPlayer::PlayUnitName(std::string_view name_in, int mode, double f) {
   }
   if (name.ends_with("CIRC") && l >= 7) {
     PlayUnitName(name.substr(0, l - 5), mode, f * 0.9);
-    return PlayUnitName("$" + name.substr(l - 5), mode, f);
+    return PlayUnitName('$' + name.substr(l - 5), mode, f);
   }
   if (name.ends_with("TIL")) {
     // A nasal vowel: the closed vowel (played as stressed) or a nasal i or

@@ -163,7 +163,7 @@ TEST_F(Mbrola, HostileInputIsReportedNotFatal) {
   std::string longSymbol(5000, 'a');
   std::string manyTargets = "a 100";
   for (int i = 0; i <= 100; ++i)
-    manyTargets += " " + std::to_string(i) + " " + std::to_string(80 + i);
+    manyTargets += ' ' + std::to_string(i) + ' ' + std::to_string(80 + i);
   const std::string binary("\x01\xff\x80 12 \x7f\t\x00", 9);
   const struct {
     std::string text;
@@ -264,7 +264,7 @@ TEST_F(Mbrola, VersionAndDatabaseInfo) {
   EXPECT_GT(getDatabaseInfo_MBR(text, sizeof text, 0), 0);
   EXPECT_NE(std::string(text).find("pt-br"), std::string::npos);
   ASSERT_GT(getDatabaseInfo_MBR(text, sizeof text, 1), 0);
-  const std::string phonemes = " " + std::string(text) + " ";
+  const std::string phonemes = ' ' + std::string(text) + ' ';
   for (const char* p : {" _ ", " r2 ", " s2 ", " y ", " a ", " anw "}) {
     EXPECT_NE(phonemes.find(p), std::string::npos) << p;
   }

@@ -44,10 +44,10 @@ ProgramResult RunExecutable(const std::string& path, const std::vector<std::stri
   all.emplace("ZELBAR_VIDEO", "headless");
   std::string command = working_folder.empty() ? "" : "cd " + Quote(working_folder) + " && ";
   command += "env";
-  for (const auto& [k, v] : all) command += " " + Quote(k + "=" + v);
+  for (const auto& [k, v] : all) command += ' ' + Quote(k + "=" + v);
   // A program that hangs fails its test instead of stopping the suite.
   command += " timeout -s KILL 300 " + Quote(path);
-  for (const std::string& a : args) command += " " + Quote(a);
+  for (const std::string& a : args) command += ' ' + Quote(a);
   command += std::string(" <") + input_name;
   if (error_fd >= 0) command += std::string(" 2>") + error_name;
 

@@ -73,7 +73,7 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
 // Sets the value of "key=" in a settings file's text (a key at the start of
 // a line, not the first); a test failure when the key is not there.
 inline void SetIniKey(std::string& ini, std::string_view key, std::string_view value) {
-  const std::string line_start = "\n" + std::string(key) + "=";
+  const std::string line_start = '\n' + std::string(key) + '=';
   const size_t at = ini.find(line_start);
   if (at == std::string::npos) {
     ADD_FAILURE() << "no " << key << "= in the settings";

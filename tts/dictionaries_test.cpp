@@ -63,7 +63,7 @@ TEST_F(DictionariesTest, ExceptionsAreSortedByUnsignedBytes) {
 TEST_F(DictionariesTest, ExceptionLimits) {
   // 15000 entries are read, lines without "=" among them; the rest is ignored.
   std::string lines;
-  for (int i = 0; i < 14999; ++i) lines += "X" + std::to_string(i) + "\n";
+  for (int i = 0; i < 14999; ++i) lines += 'X' + std::to_string(i) + '\n';
   lines += "CASA=KAZA\nMESA=MEZA\n";
   ExceptionDictionary d;
   ASSERT_TRUE(d.LoadExceptions(Write("many.exc", lines)));
@@ -116,7 +116,7 @@ TEST_F(DictionariesTest, AbbreviationsInFileOrder) {
 
 TEST_F(DictionariesTest, AbbreviationLimitsAndFailures) {
   std::string lines;
-  for (int i = 0; i < 2000; ++i) lines += "A" + std::to_string(i) + "=x\n";
+  for (int i = 0; i < 2000; ++i) lines += 'A' + std::to_string(i) + "=x\n";
   lines += "SR=senhor\n";
   AbbreviationDictionary d;
   ASSERT_TRUE(d.LoadAbbreviations(Write("many.abr", lines)));

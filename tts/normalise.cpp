@@ -152,7 +152,7 @@ std::string NormaliseText(std::string_view text, const AbbreviationDictionary& a
     } else if (c == '\t' || c == '\n' || c == '\r') {
       ++pos;
     } else {
-      out += " " + CharacterName(static_cast<unsigned char>(c)) + " ";
+      out += ' ' + CharacterName(static_cast<unsigned char>(c)) + ' ';
       ++pos;
     }
   }

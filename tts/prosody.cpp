@@ -236,7 +236,7 @@ TokenList TokeniseForProsody(std::string_view text, const ProsodySettings& proso
     if (text[pos] == '.' && pos + 1 < text.size() && text[pos + 1] == '.') {
       while (pos < text.size() && text[pos] == '.') ++pos;
       word_class = ".-";
-      token = ".";
+      token = '.';
     } else if (!IsWordLetter(text[pos])) {
       word_class = std::string(2, text[pos]);
       token = std::string(1, text[pos]);

@@ -177,7 +177,7 @@ TEST_F(ProsodyTest, PatternFieldsAreCutAtBars) {
 
 TEST_F(ProsodyTest, TablesKeepTheirCapacity) {
   std::string text = "[DURAÇÃO]\n";
-  for (int i = 0; i < 101; ++i) text += "p" + std::to_string(i % 10) + "=50\n";
+  for (int i = 0; i < 101; ++i) text += 'p' + std::to_string(i % 10) + "=50\n";
   text += "[CHAVES]\n[PROSÓDIA]\n";
   ProsodySettings p;
   std::string messages;

@@ -129,7 +129,7 @@ PhoLineList PhonemeTiming::BuildPhonemeLines(const PhonemeList& lines,
   PhoLineList out;
   out.reserve(lines.size());
   WordTiming word;
-  previous_phoneme_ = "_";
+  previous_phoneme_ = '_';
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     const bool last_of_word = i + 1 == lines.size() || lines[i + 1].empty();
@@ -140,7 +140,7 @@ PhoLineList PhonemeTiming::BuildPhonemeLines(const PhonemeList& lines,
     } else if (line[0] == ';' && line.size() > 4 && line[4] == '|') {
       // A token's marker ";ccc|text" becomes the comment ";text".
       word.code = line.substr(1, 3);
-      line = ";" + line.substr(5);
+      line.erase(1, 4);
       word.length = line.size();
       word.state = 0;
     } else {
@@ -168,7 +168,7 @@ PhoLineList PhonemeTiming::BuildPhonemeLines(const PhonemeList& lines,
         } else {
           base = PhonemeDuration(line, prosody);
         }
-        line = "_";
+        line = '_';
       } else {
         base = PhonemeDuration(line, prosody);
         if (word.state < 2) {
@@ -183,7 +183,7 @@ PhoLineList PhonemeTiming::BuildPhonemeLines(const PhonemeList& lines,
       current_phoneme_ = Register(line);
       const double scaled = static_cast<double>(base * word.percent) * durationFactor;
       const int64_t duration = static_cast<int64_t>(std::trunc(scaled)) / 100;
-      line += " " + std::to_string(duration);
+      line += ' ' + std::to_string(duration);
       const std::string pitch = PitchPoints(word, last_of_word, prosody, pitchFactor);
       if (!pitch.empty()) line += " " + pitch;
     }

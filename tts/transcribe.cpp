@@ -289,9 +289,9 @@ void ApplyWordLinking(PhonemeList& lines) {
     if (!first.empty() && IsIn(first[0], kPhonemeVowels)) {
       std::string& last = lines[i - 2];
       if (last == "r2") {
-        last = "r";
+        last = 'r';
       } else if (last == "s2") {
-        last = "z";
+        last = 'z';
       }
     }
     i += 2;

@@ -96,16 +96,16 @@ void UnitReachWalker::Element(std::string_view e, UnitReach& out) const {
 void UnitReachWalker::Piece(std::string_view p, UnitReach& out) const {
   if (!p.empty() && p[0] == '_') {
     const int code = p.size() > 1 ? static_cast<unsigned char>(p[1]) : 0;
-    return Name("_" + std::to_string(code), out);
+    return Name('_' + std::to_string(code), out);
   }
   std::string name = "$";
   for (const char c : p) {
     if (c == '^') {
       Name(name + "CIRC", out);
-      name = "$";
+      name = '$';
     } else if (c == '~') {
       Name(name + "TIL", out);
-      name = "$";
+      name = '$';
     } else if (name.size() < 12) {
       name += c;
     }
@@ -126,7 +126,7 @@ void UnitReachWalker::Name(const std::string& name, UnitReach& out) const {
   }
   if (name.ends_with("CIRC") && l >= 7) {
     Name(name.substr(0, l - 5), out);
-    return Name("$" + name.substr(l - 5), out);
+    return Name('$' + name.substr(l - 5), out);
   }
   if (name.ends_with("TIL")) {
     const std::string m = name.substr(0, l - 3);
