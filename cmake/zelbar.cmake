@@ -5,6 +5,13 @@ function(zelbar_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(ZELBAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 warns of overlapping copies inside libstdc++'s std::string when
+    # it inlines an assignment or prepend of a short literal (GCC bug 105329,
+    # fixed in 13): still shown, but not an error there.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
