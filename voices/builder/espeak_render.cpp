@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "voices/espeak_voice_file.h"
+
 namespace zb::voices {
 namespace {
 
@@ -59,10 +61,16 @@ EspeakRenderer::EspeakRenderer(const std::filesystem::path& voice_file, int word
     return;
   }
   espeak_SetSynthCallback(Collect);
-  if (espeak_SetVoiceByFile(voice_file.c_str()) != EE_OK) {
-    error_ = "espeak-ng cannot load the voice file " + voice_file.string();
+  // espeak-ng gets only the file's short name, from inside its folder (see
+  // voices/espeak_voice_file.h), so the folder may be anywhere.
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::absolute(voice_file, ec);
+  if (ec) {
+    error_ = "cannot locate the voice file " + voice_file.string() + ": " + ec.message();
     return;
   }
+  error_ = LoadEspeakVoiceFile(file.parent_path(), file.filename().string());
+  if (!error_.empty()) return;
   SetWordsPerMinute(words_per_minute);
   ok_ = true;
 }

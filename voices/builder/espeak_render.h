@@ -34,6 +34,8 @@ std::filesystem::path InstalledPtBrVoiceFile();
 class EspeakRenderer {
  public:
   // Starts espeak-ng with the voice file and a speed in words per minute.
+  // The file may be in any folder; its own name must suit espeak-ng
+  // (EspeakVoiceFileNameProblem, voices/espeak_voice_file.h), like "zbflat".
   // ok() tells whether that worked; error() says why not.
   EspeakRenderer(const std::filesystem::path& voice_file, int words_per_minute);
   ~EspeakRenderer();

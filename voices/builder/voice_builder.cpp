@@ -322,11 +322,12 @@ int Run(Options o) {
   {
     std::ofstream f(o.work / "zbflat", std::ios::trunc);
     f << FlatVoiceFileText(std::string(original->begin(), original->end()), kPitchSetting);
+    if (!f.flush()) {
+      std::fprintf(stderr, "voice_builder: cannot write %s\n", (o.work / "zbflat").c_str());
+      return 1;
+    }
   }
-  // espeak-ng keeps a voice file's name in a short buffer, so the file is
-  // named from inside its folder.
-  fs::current_path(o.work, ec);
-  EspeakRenderer espeak("./zbflat", o.words_wpm);
+  EspeakRenderer espeak(o.work / "zbflat", o.words_wpm);
   if (!espeak.ok()) {
     std::fprintf(stderr, "voice_builder: %s\n", espeak.error().c_str());
     return 1;

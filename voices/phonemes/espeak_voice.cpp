@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "voices/espeak_voice_file.h"
+
 namespace zb::voicebuild {
 namespace {
 
@@ -55,11 +57,16 @@ EspeakVoice::EspeakVoice(const std::filesystem::path& workFolder, int pitch, int
   // A flat source: no flutter and the same pitch at both ends of the range.
   voice << "\nflutter 0\npitch " << pitch << " " << pitch << "\n";
   std::filesystem::create_directories(workFolder);
-  // espeak refuses voice file names with a hyphen, so the copy gets a plain one.
-  auto file = std::filesystem::absolute(workFolder / "ptbrflat");
-  std::ofstream(file) << voice.str();
-  if (espeak_SetVoiceByFile(file.c_str()) != EE_OK) {
-    throw std::runtime_error("espeak-ng rejected the voice file " + file.string());
+  // espeak-ng gets only the copy's short name, from inside the work folder
+  // (see voices/espeak_voice_file.h), so the work folder may be anywhere.
+  const char* name = "ptbrflat";
+  {
+    std::ofstream out(workFolder / name);
+    out << voice.str();
+    if (!out.flush()) throw std::runtime_error("cannot write " + (workFolder / name).string());
+  }
+  if (std::string error = zb::voices::LoadEspeakVoiceFile(workFolder, name); !error.empty()) {
+    throw std::runtime_error(error);
   }
   espeak_SetParameter(espeakRATE, rate, 0);
 }
