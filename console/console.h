@@ -8,17 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "console_link/console_link.h"
 #include "platform/messages.h"
 
 namespace zb {
 
-inline constexpr uint32_t kWaveBlockDoneMessage = 957;  // wave-out block finished
-inline constexpr uint32_t kEngineWakeMessage =
-    2980;  // an engine wants a waiting loop to test again
-inline constexpr uint32_t kStopSpeechMessage = 1123;  // speech was stopped
+// The messages 957, 2980 and 1123 and the block-done hook are the
+// console link's (console_link/console_link.h).
 
-// Binds the standard streams to the console and installs the end hook; the
-// window itself opens on the first output, colour change, clear or key test.
+// Binds the standard streams to the console, installs the end hook and makes
+// the console the one the code below it reaches through its link; the window
+// itself opens on the first output, colour change, clear or key test.
 void ConsoleInitialise();
 
 void ConsoleOpen();
@@ -45,10 +45,7 @@ void ConsoleCopyToClipboard(std::string_view cp1252_text);
 // The console window, to which the wave-out device and the engines post.
 platform::WindowId ConsoleWindow();
 
-// The wave-out block-done hook: once installed, message 957 to the console
-// window calls it with the message's two parameters (device, block) and gets
-// no other handling.
-using BlockDoneHandler = std::function<void(uint64_t device, int64_t block)>;
+// Installs the wave-out block-done hook (console_link.h).
 void ConsoleSetBlockDoneHandler(BlockDoneHandler handler);
 
 }  // namespace zb

@@ -27,6 +27,23 @@ struct ConsoleWindowState {
   platform::Size size;
 };
 
+// What the code below the console reaches through its link.
+class ConsoleAsLink : public ConsoleLink {
+ public:
+  bool KeyWaiting() override { return ConsoleKeyWaiting(); }
+  uint8_t ReadKey() override { return ConsoleReadKey(); }
+  void PumpAllMessages() override { ConsolePumpAllMessages(); }
+  void Delay(uint16_t ms) override { ConsoleDelay(ms); }
+  platform::WindowId Window() override { return ConsoleWindow(); }
+  void SetBlockDoneHandler(BlockDoneHandler handler) override {
+    ConsoleSetBlockDoneHandler(std::move(handler));
+  }
+
+ protected:
+  void EndProgram() override { ConsoleEnd(); }
+  void AbortProgram() override { ConsoleAbort(); }
+};
+
 ConsoleWindowState& W() {
   static ConsoleWindowState state;
   return state;
@@ -38,6 +55,8 @@ void ConsoleInitialise() {
   ConsoleWindowState& w = W();
   if (w.initialised) return;
   w.initialised = true;
+  static ConsoleAsLink link;
+  InstallConsoleLink(link);
   platform::StartVideo();
   w.window = 0;
   platform::RegisterWindowClass(

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "base/random_draw.h"
+#include "console_link/testing/fake_console.h"
 #include "diphone/translate.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/recorded_voice.h"

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "console_link/testing/fake_console.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 
 namespace zb::fuzz {

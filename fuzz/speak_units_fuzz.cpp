@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "console_link/testing/fake_console.h"
 #include "diphone/synthesizer.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
 

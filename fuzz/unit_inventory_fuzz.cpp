@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "console_link/testing/fake_console.h"
 #include "diphone/synthesizer.h"
 #include "diphone/translate.h"
 #include "diphone/unit_inventory.h"
@@ -15,7 +16,6 @@
 #include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "console_link/testing/fake_console.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/recording.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/recorded_voice.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/espeak_voice_api.h"
 #include "platform/wave_out.h"
 #include "sapi/sapi5_engine.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "tests/temp_folder.h"
@@ -44,7 +44,7 @@ class EspeakVoice : public ::testing::Test {
     zb::testing::FakeConsoleReset();
     ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
     WavPlayerInitialise();
-    api_ = platform::EspeakVoiceApi([] { return ConsoleWindow(); });
+    api_ = platform::EspeakVoiceApi([] { return Console().Window(); });
   }
 
   std::vector<LogLine> Log() const {
@@ -78,7 +78,7 @@ class EspeakVoice : public ::testing::Test {
   static int SpeakToTheEnd(SpeechEngineAdapter& engine) {
     int answers = 0;
     for (;;) {
-      ConsolePumpAllMessages();
+      Console().PumpAllMessages();
       if (!engine.IsSpeaking(0)) return answers;
       ++answers;
     }
@@ -194,11 +194,11 @@ TEST_F(EspeakVoice, SilencePurgesTheStreamAtOnce) {
   engine->Speak(kLongText);
   const int64_t start = platform::ClockMs();
   while (platform::ClockMs() - start < 600) {
-    ConsolePumpAllMessages();
+    Console().PumpAllMessages();
     ASSERT_TRUE(engine->IsSpeaking(0));
   }
   engine->Silence();
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   EXPECT_FALSE(engine->IsSpeaking(0));
   // Cut where it was: about 0.6 s heard of a text of many seconds.
   const int64_t heard_ms = static_cast<int64_t>(RecordedBytes() / 2 * 1000 / 22050);
@@ -277,20 +277,20 @@ TEST_F(EspeakVoice, EventsReachTheConnectedSinkAsFarAsTheInterestsGo) {
   int32_t stream = 0;
   ASSERT_EQ(voice->Speak(u"um", platform::kSvsfDefault, stream), ApiResult::kOk);
   EXPECT_EQ(done->Wait(0), platform::WaitResult::kSignalled);  // spoken when Speak returned
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   EXPECT_TRUE(events->started.empty());  // no interests yet
 
   ASSERT_EQ(voice->SetEventInterests(platform::kSveAllEvents), ApiResult::kOk);
   ASSERT_EQ(voice->Speak(u"dois", platform::kSvsfAsync, stream), ApiResult::kOk);
   EXPECT_EQ(done->Wait(-1), platform::WaitResult::kSignalled);
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   EXPECT_EQ(events->started, std::vector<int32_t>{stream});
   EXPECT_EQ(events->ended, std::vector<int32_t>{stream});
 
   ASSERT_EQ(voice->DisconnectEvents(cookie), ApiResult::kOk);
   EXPECT_EQ(voice->DisconnectEvents(cookie), ApiResult::kFailed);
   ASSERT_EQ(voice->Speak(u"tr\u00EAs", platform::kSvsfDefault, stream), ApiResult::kOk);
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   EXPECT_EQ(events->started.size(), 1u);
 }
 

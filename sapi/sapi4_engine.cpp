@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "platform/paths.h"
 #include "sound/wav_player.h"
 
@@ -162,11 +162,11 @@ void Sapi4Engine::Speak(std::string_view text) {
   // 2. A lone digit is said as a number with a full stop.
   if (spoken.size() == 1 && IsDigit(spoken[0])) spoken += '.';
   // 3. Nothing without an engine, or while a key waits to be read.
-  if (!central_ || (KeyStopsPlayback() && ConsoleKeyWaiting())) return;
+  if (!central_ || (KeyStopsPlayback() && Console().KeyWaiting())) return;
   // 4. Cut to fit with its terminating zero; the engine copies it.
   spoken.resize(std::min(spoken.size(), kTextBufferSize - 1));
   // 5. The engine is given a moment while it is still busy with a text.
-  if (progress_->pending_texts > 0) ConsoleDelay(20);
+  if (progress_->pending_texts > 0) Console().Delay(20);
   // 6. Queued; its start and end come back through the text sink.
   // 7. A refused text is not retried.
   if (central_->TextData(platform::kCharsetText, 0,
@@ -183,9 +183,9 @@ bool Sapi4Engine::IsSpeaking(int32_t flag) {
 
 void Sapi4Engine::Silence() {
   if (progress_->audio_active && central_) {
-    ConsoleDelay(50);
+    Console().Delay(50);
     central_->AudioReset();
-    ConsoleDelay(150);
+    Console().Delay(150);
   }
   progress_->audio_active = false;
   progress_->pending_texts = 0;

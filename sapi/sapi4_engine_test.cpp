@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/waits.h"

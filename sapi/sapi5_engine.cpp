@@ -1,7 +1,7 @@
 #include "sapi/sapi5_engine.h"
 
 #include "base/text.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -120,7 +120,7 @@ bool Sapi5Engine::IsSpeaking(int32_t) {
   if (!completion_) return false;
   if (completion_->Wait(kCompletionWaitMs) == platform::WaitResult::kTimedOut) {
     // Still speaking: a wait blocked on messages looks again.
-    platform::Post(ConsoleWindow(), kEngineWakeMessage);
+    platform::Post(Console().Window(), kEngineWakeMessage);
     return true;
   }
   return false;
@@ -129,12 +129,12 @@ bool Sapi5Engine::IsSpeaking(int32_t) {
 void Sapi5Engine::Silence() {
   int32_t stream = 0;
   if (voice_) voice_->Speak(u" ", kSilenceFlags, stream);
-  ConsoleDelay(50);
+  Console().Delay(50);
 }
 
 void Sapi5Engine::Finish() {
   // The speech going on ends before the voice is let go.
-  while (IsSpeaking(0)) ConsoleDelay(300);
+  while (IsSpeaking(0)) Console().Delay(300);
   Release();
 }
 

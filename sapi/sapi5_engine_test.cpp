@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
 #include "platform/window.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/waits.h"
@@ -210,7 +210,7 @@ class Sapi5 : public ::testing::TestWithParam<int32_t> {
   int WakeMessages() const {
     const auto& m = FakeConsoleOtherMessages();
     return static_cast<int>(std::count_if(m.begin(), m.end(), [](const platform::Message& x) {
-      return x.id == kEngineWakeMessage && x.window == ConsoleWindow();
+      return x.id == kEngineWakeMessage && x.window == Console().Window();
     }));
   }
 
@@ -314,7 +314,7 @@ TEST_P(Sapi5, IsSpeakingWaits20MsAndWakesTheWaitsWhileTheVoiceSpeaks) {
   }
   EXPECT_EQ(answers, 4);
   EXPECT_EQ(platform::ClockMs() - start, 100);
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   EXPECT_EQ(WakeMessages(), 4);
 }
 

@@ -10,12 +10,12 @@
 #include <mutex>
 #include <thread>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/speech_dispatcher_api.h"
 #include "sapi/sapi4_engine.h"
 #include "sapi/testing/private_speech_dispatcher.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/waits.h"
@@ -39,7 +39,7 @@ class Watchdog {
           std::unique_lock lock(mutex_);
           if (!done_.wait_for(lock, kWatchdog, [this] { return stop_; })) {
             fired_ = true;
-            platform::Post(ConsoleWindow(), 0x0102, 'w');
+            platform::Post(Console().Window(), 0x0102, 'w');
           }
         }) {}
   ~Watchdog() {
@@ -145,18 +145,18 @@ class SpeechDispatcher : public ::testing::Test {
   static void ServeUntil(Done done) {
     const Watchdog watchdog;
     while (!done() && !watchdog.Fired()) {
-      ConsolePumpAllMessages();
+      Console().PumpAllMessages();
       if (done()) break;
       platform::WaitMessage();
     }
-    ConsolePumpAllMessages();
+    Console().PumpAllMessages();
     EXPECT_FALSE(watchdog.Fired());
   }
 
   TempFolder dir_;
   std::unique_ptr<PrivateSpeechDispatcher> daemon_;
   std::shared_ptr<platform::TtsApi> api_ =
-      platform::SpeechDispatcherTtsApi([] { return ConsoleWindow(); });
+      platform::SpeechDispatcherTtsApi([] { return Console().Window(); });
 };
 
 TEST_F(SpeechDispatcher, WithoutTheServiceNothingCanBeCreated) {

@@ -1,7 +1,7 @@
 #include "sapi/system_voices.h"
 
 #include "base/text.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "platform/espeak_voice_api.h"
 #include "platform/speech_dispatcher_api.h"
 #include "sapi/sapi4_engine.h"
@@ -14,7 +14,7 @@ namespace {
 using platform::ApiResult;
 
 platform::WindowId NotifyWindow() {
-  return ConsoleWindow();
+  return Console().Window();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text_stream.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/wave_out.h"
@@ -49,7 +49,7 @@ Player& State() {
 }
 
 bool KeyStops() {
-  return State().key_stops_playback && ConsoleKeyWaiting();
+  return State().key_stops_playback && Console().KeyWaiting();
 }
 
 bool EightBitMono(const pf::WaveFormat& f) {
@@ -80,14 +80,14 @@ int OpenWaveFormat(uint32_t rate, uint16_t bits, uint16_t channels) {
   }
   p.format = format;
   if (p.device != 0) return pf::kMmNoError;
-  ConsoleSetBlockDoneHandler([](uint64_t, int64_t block) { WaveBlockDone(block); });
+  Console().SetBlockDoneHandler([](uint64_t, int64_t block) { WaveBlockDone(block); });
   int result = pf::kMmNoError;
   for (int attempt = 1; attempt <= 100; ++attempt) {
     pf::WaveOutHandle handle = 0;
-    result = pf::WaveOutOpen(handle, format, ConsoleWindow());
+    result = pf::WaveOutOpen(handle, format, Console().Window());
     if (result == pf::kMmNoError) p.device = handle;
     if (result != pf::kMmAllocated || attempt == 100) break;
-    ConsoleDelay(100);
+    Console().Delay(100);
   }
   return result;
 }
@@ -96,9 +96,9 @@ int OpenWaveFormat(uint32_t rate, uint16_t bits, uint16_t channels) {
 int TakeBuffer() {
   Player& p = State();
   for (int i = 0; i < 40 && p.queued >= kWaveBufferCount; ++i) {
-    ConsolePumpAllMessages();
+    Console().PumpAllMessages();
     if (p.queued < kWaveBufferCount) break;
-    ConsoleDelay(50);
+    Console().Delay(50);
   }
   if (p.queued >= kWaveBufferCount) return 0;
   p.last_buffer = p.last_buffer % kWaveBufferCount + 1;
@@ -161,7 +161,7 @@ int QueuedWaveBlocks() {
 void WaitForWindowMessage() {
   if (pf::WaitMessage()) return;
   std::fprintf(stderr, "zelbar: nothing more can happen; ending\n");
-  ConsoleAbort();
+  Console().Abort();
 }
 
 bool QueueWaveBlock(std::span<const uint8_t> data) {
@@ -184,7 +184,7 @@ void WaveBlockDone(int64_t block) {
 }
 
 bool WavePlaying() {
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   Player& p = State();
   if (KeyStops() || p.queued == 0) StopWave();
   return p.queued > 0;
@@ -196,9 +196,9 @@ void StopWave() {
   if (p.queued > 0) pf::WaveOutReset(p.device);
   // The reports of the reset blocks reach WaveBlockDone while the device
   // is still known.
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   pf::WaveOutClose(p.device);
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   p.device = 0;
   // Nothing can be queued on a closed device, whatever was reported.
   p.queued = 0;
@@ -220,7 +220,7 @@ int PlayPcm(std::span<const uint8_t> samples, uint32_t rate, uint16_t bits, uint
         return 0;
       }
       if (!full) break;
-      ConsoleDelay(10);
+      Console().Delay(10);
     }
     const size_t piece = std::min(samples.size(), kWaveBufferSize);
     if (shorten) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
 
 namespace zb {
 namespace {
@@ -69,7 +69,7 @@ bool SpeechEngineStart(int32_t voice, int32_t rate, int32_t pitch, int32_t engin
   State().engine_type = engine_type;
   const bool ready = Current().Start(voice, rate, pitch, text);
   if (ready) {
-    while (SpeechEngineIsSpeaking(1)) ConsoleDelay(50);
+    while (SpeechEngineIsSpeaking(1)) Console().Delay(50);
   }
   return ready;
 }
@@ -83,7 +83,7 @@ void SpeechEngineSpeak(std::string_view text) {
 }
 
 bool SpeechEngineIsSpeaking(int32_t flag) {
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   return Current().IsSpeaking(flag);
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
-#include "sound/testing/fake_console.h"
 
 namespace zb {
 namespace {
@@ -88,7 +88,7 @@ TEST_F(Dispatcher, RoutesByEngineType) {
 TEST_F(Dispatcher, AStartThatAnswersTrueWaitsInPumpedDelaysUntilSilent) {
   Install(EngineRoute::kSapi5, "sapi5", true, 2);
   const int64_t start = platform::ClockMs();
-  platform::Post(ConsoleWindow(), kEngineWakeMessage);
+  platform::Post(Console().Window(), kEngineWakeMessage);
   EXPECT_TRUE(SpeechEngineStart(0, 0, 0, 5, ""));
   EXPECT_EQ(FakeConsoleDelays(), (std::vector<uint16_t>{50, 50}));
   EXPECT_EQ(platform::ClockMs(), start + 100);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console_link/testing/fake_console.h"
 #include "diphone/synthesizer.h"
-#include "sound/testing/fake_console.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"

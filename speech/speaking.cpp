@@ -5,7 +5,7 @@
 
 #include "base/random_draw.h"
 #include "base/text_stream.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "diphone/synthesizer.h"
 #include "diphone/translate.h"
 #include "sound/wav_header.h"
@@ -93,7 +93,7 @@ std::string TakeRun(std::string& text, Test test) {
 
 void SpeakWithEngine(std::string_view text) {
   WaitWhileSpeechBusy();
-  if (ConsoleKeyWaiting()) return;
+  if (Console().KeyWaiting()) return;
   SpeechEngineSpeak(text);
   SetEnginePending(true);
 }
@@ -117,7 +117,7 @@ void SpeakText(std::string_view text) {
   char last_symbol = ' ';
   int repeat_count = 0;
   while (!copy.empty() && !StopRequested()) {
-    if (ConsoleKeyWaiting()) {
+    if (Console().KeyWaiting()) {
       StopSpeech();
       return;
     }
@@ -178,7 +178,7 @@ void SpeakText(std::string_view text) {
           PunctuationPause(copy);
           break;
         default:
-          if (!ConsoleKeyWaiting()) PlayLetterSound(static_cast<uint8_t>(c));
+          if (!Console().KeyWaiting()) PlayLetterSound(static_cast<uint8_t>(c));
           break;
       }
     }
@@ -200,13 +200,13 @@ void WriteLnAndSpeak(std::string_view text) {
 
 void SpellText(std::string_view text) {
   for (const char c : text) {
-    if (ConsoleKeyWaiting()) return;
+    if (Console().KeyWaiting()) return;
     PlayLetterSound(static_cast<uint8_t>(c));
   }
 }
 
 void PunctuationPause(std::string_view text) {
-  if (text.empty() || ConsoleKeyWaiting()) return;
+  if (text.empty() || Console().KeyWaiting()) return;
   WaitWhileSpeechBusy();
   const char mark = text.front();
   PlayLetterSound(static_cast<uint8_t>(mark));
@@ -234,7 +234,7 @@ void PunctuationPause(std::string_view text) {
 void PauseMs(int32_t ms) {
   // A waiting key lets the remaining steps pass without delay.
   for (int32_t n = ms / 50; n > 0; --n) {
-    if (!ConsoleKeyWaiting()) ConsoleDelay(50);
+    if (!Console().KeyWaiting()) Console().Delay(50);
   }
 }
 
@@ -254,7 +254,7 @@ void PlayRepeatClick() {
 
 void PlayEndTone() {
   WaitPendingSpeech();
-  while (ConsoleKeyWaiting()) ConsoleReadKey();
+  while (Console().KeyWaiting()) Console().ReadKey();
   static const auto tone = EndToneImage();
   PlayWaveAndWait(tone);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/random_draw.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "diphone/synthesizer.h"
 #include "speech/service_test_fixture.h"
 #include "speech/waits.h"
@@ -106,7 +106,7 @@ TEST_F(Speaking, AKeyStopsSpeechAndSilencesLaterCallsUntilRead) {
   EXPECT_EQ(platform::ClockMs(), start + 10);
   EXPECT_EQ(FakeConsoleKeyCount(), 1u);  // never read by the speech code
   // Read, and speech is heard again.
-  ConsoleReadKey();
+  Console().ReadKey();
   SpeakText("a");
   EXPECT_EQ(Played(), "S I M | A");
 }
@@ -178,7 +178,7 @@ class TimedEngine : public SpeechEngineAdapter {
   void Speak(std::string_view text) override {
     log_.spoken.emplace_back(platform::ClockMs(), std::string(text));
     until_ = platform::ClockMs() + 1000;
-    platform::PostAt(until_, ConsoleWindow(), kEngineWakeMessage);
+    platform::PostAt(until_, Console().Window(), kEngineWakeMessage);
   }
   bool IsSpeaking(int32_t) override { return platform::ClockMs() < until_; }
   void Silence() override { until_ = 0; }
@@ -208,7 +208,7 @@ TEST_F(Speaking, WithAnEngineTheWholeTextGoesToItOneAfterTheOther) {
   FakeConsolePressKey('x');
   SpeakText("tres");
   EXPECT_EQ(log.spoken.size(), 2u);
-  ConsoleReadKey();
+  Console().ReadKey();
   SpeechShutdown();
   EXPECT_EQ(log.finishes, 1);
   EXPECT_FALSE(EngineActive());

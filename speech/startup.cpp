@@ -4,7 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/text_stream.h"
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "diphone/synthesizer.h"
 #include "platform/profile.h"
 #include "platform/program_exit.h"
@@ -50,7 +50,7 @@ std::string RateKey(std::string_view base, int32_t rate) {
   // The program ends as the console always ends it, but a script that started
   // it learns that it failed: exit code 1 rather than the 0 of a normal end.
   platform::SetExitCode(1);
-  ConsoleEnd();
+  Console().End();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "speech/waits.h"
 
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "platform/messages.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
@@ -52,7 +52,7 @@ bool StopRequested() {
 }
 
 bool SpeechBusy() {
-  if (ConsoleKeyWaiting()) {
+  if (Console().KeyWaiting()) {
     StopSpeech();
     return false;
   }
@@ -77,7 +77,7 @@ void StopSpeech() {
   // The program's own engine (type 3) is silenced even when it answers that
   // it is not speaking.
   if (s.engine_active && (SpeechEngineIsSpeaking(0) || s.engine_type == 3)) SpeechEngineSilence();
-  platform::Post(ConsoleWindow(), kStopSpeechMessage, 0, 0);
+  platform::Post(Console().Window(), kStopSpeechMessage, 0, 0);
 }
 
 }  // namespace zb

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 
@@ -94,10 +94,10 @@ TEST_F(Waits, AWaitingKeyStopsAllSoundAndStaysWaiting) {
   EXPECT_EQ(FakeConsoleKeyCount(), 1u);
   EXPECT_TRUE(StopRequested());
   // The stop posted its wake-up message to the console window.
-  ConsolePumpAllMessages();
+  Console().PumpAllMessages();
   ASSERT_FALSE(FakeConsoleOtherMessages().empty());
   EXPECT_EQ(FakeConsoleOtherMessages().back().id, kStopSpeechMessage);
-  EXPECT_EQ(FakeConsoleOtherMessages().back().window, ConsoleWindow());
+  EXPECT_EQ(FakeConsoleOtherMessages().back().window, Console().Window());
 }
 
 TEST_F(Waits, AKeyEndsAWaitEarly) {

@@ -2,7 +2,7 @@
 # operations and the speech service's adapter for EngineType 3.
 zelbar_library(zb_tts_engine
   SOURCES mbrola_library.cpp registry_reader.cpp engine.cpp engine_adapter.cpp
-  DEPS zb_tts_text zb_tts_phonetics zb_speech zb_sound zb_platform zb_base)
+  DEPS zb_tts_text zb_tts_phonetics zb_speech zb_sound zb_console_link zb_platform zb_base)
 
 if(ZELBAR_TESTS)
   # Stand-in synthesizers, each libmbrola.so in a folder of its own: one with

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
 #include "platform/messages.h"
 #include "platform/registry.h"
 #include "speech/settings.h"
@@ -18,7 +18,7 @@ constexpr const char* kDefaultDatabaseKey = "SOFTWARE\\TCTS\\Mbrola\\databases\\
 constexpr size_t kDatabaseNameLength = 3;
 
 void PostWake() {
-  platform::Post(ConsoleWindow(), kEngineWakeMessage, 0, 0);
+  platform::Post(Console().Window(), kEngineWakeMessage, 0, 0);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ bool ZuvraTtsAdapter::Start(int32_t, int32_t rate, int32_t pitch, std::string_vi
 }
 
 void ZuvraTtsAdapter::Finish() {
-  while (IsSpeaking(0)) ConsoleDelay(500);
+  while (IsSpeaking(0)) Console().Delay(500);
   Silence();
   TtsFinish();
 }
@@ -70,7 +70,7 @@ void ZuvraTtsAdapter::Speak(std::string_view text) {
 
 bool ZuvraTtsAdapter::IsSpeaking(int32_t) {
   bool busy = TtsBusy();
-  if (ConsoleKeyWaiting()) {
+  if (Console().KeyWaiting()) {
     Silence();
     busy = false;
   }

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "console/console.h"
+#include "console_link/console_link.h"
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/settings.h"
@@ -66,11 +66,11 @@ class Adapter : public EngineFixture {
 
   // The wake-up messages the pumps have taken.
   size_t WakeUps() {
-    ConsolePumpAllMessages();
+    Console().PumpAllMessages();
     size_t n = 0;
     for (const platform::Message& m : FakeConsoleOtherMessages()) {
       if (m.id == kEngineWakeMessage) {
-        EXPECT_EQ(m.window, ConsoleWindow());
+        EXPECT_EQ(m.window, Console().Window());
         EXPECT_EQ(m.wparam, 0u);
         EXPECT_EQ(m.lparam, 0);
         ++n;

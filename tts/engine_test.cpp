@@ -7,10 +7,10 @@
 #include <cstring>
 #include <sstream>
 
+#include "console_link/testing/fake_console.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/wave_out.h"
-#include "sound/testing/fake_console.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tests/temp_folder.h"

@@ -1,8 +1,7 @@
 // A stand-in for the console window, over the platform's message queue: a
 // keyboard queue, the pumps (message 957 goes to the installed block-done
-// handler), delays on the program clock and line input. Tests fill it and
-// read what it saw; the zelbar tool uses it until a console is linked in,
-// with keys typed on standard input.
+// handler), delays on the program clock and the standard streams. Tests
+// install it with FakeConsoleReset, fill it and read what it saw.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,9 @@
 
 namespace zb::testing {
 
-// Starts a test afresh: no keys, no output, no input lines, no handler; the
-// standard streams bound to the fake (output kept, lines from the test).
+// Starts a test afresh and installs the fake as the console: no keys, no
+// output, no input lines, no handler; the standard streams bound to the fake
+// (output kept, lines from the test).
 void FakeConsoleReset();
 
 // A key waiting at once.
@@ -29,7 +29,7 @@ std::string FakeConsoleOutput();
 void FakeConsoleAddInputLine(std::string line);
 int FakeConsoleLinesRead();
 
-// Every ConsoleDelay's milliseconds, in order.
+// Every delay's milliseconds, in order.
 const std::vector<uint16_t>& FakeConsoleDelays();
 // Messages the pumps took that nothing handled (1123, 2980, ...).
 const std::vector<platform::Message>& FakeConsoleOtherMessages();
