@@ -13,6 +13,13 @@ function(zelbar_target target)
       target_compile_options(${target} PRIVATE -Wno-error=restrict)
     endif()
   endif()
+  # Our shared libraries are loaded with dlopen and must really unload on
+  # dlclose: GCC's "unique" symbols for some of libstdc++'s inline variables
+  # (more of them at -O0) would keep a library loaded to the program's end.
+  get_target_property(type ${target} TYPE)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
