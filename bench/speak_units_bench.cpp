@@ -9,9 +9,9 @@
 #include "bench/portuguese_page.h"
 #include "diphone/synthesizer.h"
 #include "diphone/translate.h"
-#include "platform/clock.h"
-#include "platform/folders.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
+#include "platform/system/folders.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
 

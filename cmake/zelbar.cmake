@@ -31,14 +31,19 @@ function(zelbar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# zelbar_test(name SOURCES ... [DEPS ...]): one GoogleTest executable whose
-# cases are registered with CTest one by one.
+# zelbar_test(name SOURCES ... [DEPS ...] [NEEDS ...]): one GoogleTest
+# executable whose cases are registered with CTest one by one. NEEDS names
+# the targets the test runs or reads (programs, libraries loaded at run
+# time, rendered data), built before it. Nothing when ZELBAR_TESTS is off.
 function(zelbar_test name)
   if(NOT ZELBAR_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NEEDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_NEEDS)
+    add_dependencies(${name} ${ARG_NEEDS})
+  endif()
   zelbar_target(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

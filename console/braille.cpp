@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/tones.h"
-#include "platform/keys.h"
+#include "platform/window/keys.h"
 
 namespace zb {
 namespace {

@@ -7,9 +7,9 @@
 #include "console/braille_table.h"
 #include "console/console_test_fixture.h"
 #include "console/tones.h"
-#include "platform/clock.h"
-#include "platform/keys.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
+#include "platform/window/keys.h"
 #include "tests/temp_folder.h"
 
 namespace zb {

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace zb {
 

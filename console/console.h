@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console_link/console_link.h"
-#include "platform/messages.h"
+#include "platform/system/messages.h"
 
 namespace zb {
 

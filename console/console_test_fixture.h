@@ -15,8 +15,8 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/testing/headless_console.h"
-#include "platform/headless_backend.h"
-#include "platform/window.h"
+#include "platform/window/headless_backend.h"
+#include "platform/window/window.h"
 
 namespace zb {
 

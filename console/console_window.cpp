@@ -12,8 +12,8 @@
 #include "console/screen.h"
 #include "console/settings.h"
 #include "console/window_proc.h"
-#include "platform/folders.h"
-#include "platform/program_exit.h"
+#include "platform/system/folders.h"
+#include "platform/system/program_exit.h"
 
 namespace zb {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/settings.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace zb {
 

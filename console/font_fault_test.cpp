@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/console_test_fixture.h"
 #include "console/display.h"
-#include "platform/headless_backend.h"
-#include "platform/window.h"
+#include "platform/window/headless_backend.h"
+#include "platform/window/window.h"
 
 namespace zb {
 namespace {

@@ -7,8 +7,8 @@
 #include "console/display.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "platform/keys.h"
-#include "platform/window.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
 
 namespace zb {
 

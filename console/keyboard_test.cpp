@@ -5,7 +5,7 @@
 #include "base/text_stream.h"
 #include "console/console_test_fixture.h"
 #include "console/display.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zb {
 namespace {

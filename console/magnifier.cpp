@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/console_window.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace zb {
 namespace {

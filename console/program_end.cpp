@@ -4,8 +4,8 @@
 #include "console/console_window.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/program_exit.h"
-#include "platform/window.h"
+#include "platform/system/program_exit.h"
+#include "platform/window/window.h"
 
 namespace zb {
 namespace {

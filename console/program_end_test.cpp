@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "console/console_test_fixture.h"
-#include "platform/program_exit.h"
+#include "platform/system/program_exit.h"
 
 namespace zb {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "console/console.h"
-#include "platform/folders.h"
-#include "platform/window.h"
+#include "platform/system/folders.h"
+#include "platform/window/window.h"
 
 namespace zb {
 namespace {

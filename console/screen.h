@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/settings.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace zb {
 

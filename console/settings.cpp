@@ -2,7 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 
 namespace zb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
 #include "sound/wav_header.h"
 
 namespace zb {

@@ -8,7 +8,7 @@
 #include "console/magnifier.h"
 #include "console/program_end.h"
 #include "console/screen.h"
-#include "platform/keys.h"
+#include "platform/window/keys.h"
 
 namespace zb {
 namespace {

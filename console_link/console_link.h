@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/messages.h"
+#include "platform/system/messages.h"
 
 namespace zb {
 

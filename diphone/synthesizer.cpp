@@ -5,8 +5,8 @@
 #include "diphone/output_buffer.h"
 #include "diphone/translate.h"
 #include "diphone/unit_inventory.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/system/paths.h"
+#include "platform/system/profile.h"
 #include "speech/recorded_voice.h"
 
 namespace zb::diphone {

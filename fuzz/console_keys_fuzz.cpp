@@ -12,9 +12,9 @@
 #include "console/keyboard.h"
 #include "console/testing/headless_console.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/keys.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/system/messages.h"
+#include "platform/window/keys.h"
+#include "platform/window/window.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zb::testing::StartHeadlessConsole(zb::fuzz::ScratchFolder());

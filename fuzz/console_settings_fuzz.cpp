@@ -8,8 +8,8 @@
 #include "console/screen.h"
 #include "console/testing/headless_console.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/system/messages.h"
+#include "platform/window/window.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zb::testing::StartHeadlessConsole(zb::fuzz::ScratchFolder());

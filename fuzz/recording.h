@@ -6,7 +6,7 @@
 
 #include "console_link/testing/fake_console.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
 #include "sound/wav_player.h"
 
 namespace zb::fuzz {

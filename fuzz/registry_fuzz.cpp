@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("ZELBAR_WINDIR", zb::fuzz::ScratchFolder().c_str(), 1);

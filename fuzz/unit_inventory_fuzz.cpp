@@ -14,8 +14,8 @@
 #include "diphone/unit_inventory.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/recording.h"
-#include "platform/clock.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
 

@@ -8,8 +8,8 @@
 #include "console_link/testing/fake_console.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/recording.h"
-#include "platform/clock.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
 #include "sound/wav_player.h"
 #include "speech/recorded_voice.h"
 

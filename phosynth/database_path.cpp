@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/folders.h"
-#include "platform/paths.h"
+#include "platform/system/folders.h"
+#include "platform/system/paths.h"
 
 namespace zb::phosynth {
 namespace fs = std::filesystem;

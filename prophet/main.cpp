@@ -8,8 +8,8 @@
 #include "base/text_stream.h"
 #include "console/console.h"
 #include "prophet/prophecy.h"
-#include "speech/speaking.h"
-#include "speech/startup.h"
+#include "service/speaking.h"
+#include "service/startup.h"
 
 namespace {
 constexpr const char* kTitle = "ASSIM FALOU O VOZAVIV";

@@ -2,7 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/random_draw.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "prophet/phrase_tables.h"
 
 namespace zb {

@@ -9,9 +9,9 @@
 
 #include "base/text_stream.h"
 #include "console_link/console_link.h"
-#include "platform/files.h"
-#include "platform/messages.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/files.h"
+#include "platform/system/messages.h"
 #include "sound/wav_header.h"
 
 namespace zb {

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "console_link/testing/fake_console.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "console_link/testing/fake_console.h"
-#include "platform/clock.h"
-#include "platform/messages.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
+#include "platform/system/messages.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 

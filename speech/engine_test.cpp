@@ -7,7 +7,7 @@
 
 #include "console_link/console_link.h"
 #include "console_link/testing/fake_console.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace zb {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"

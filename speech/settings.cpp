@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/folders.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
+#include "platform/system/folders.h"
+#include "platform/system/paths.h"
+#include "platform/system/profile.h"
 
 namespace zb {
 namespace {

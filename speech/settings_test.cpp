@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/paths.h"
-#include "platform/testing/settings_layers.h"
+#include "platform/system/paths.h"
+#include "platform/system/testing/settings_layers.h"
 #include "tests/temp_folder.h"
 
 namespace zb {

@@ -1,7 +1,7 @@
 #include "speech/waits.h"
 
 #include "console_link/console_link.h"
-#include "platform/messages.h"
+#include "platform/system/messages.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 

@@ -6,8 +6,8 @@
 
 #include "console_link/console_link.h"
 #include "console_link/testing/fake_console.h"
-#include "platform/clock.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/picture.h"
+#include "platform/window/picture.h"
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
 #include "tests/virtual_display.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/picture.h"
+#include "platform/window/picture.h"
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
 #include "tests/virtual_display.h"

@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "diphone/synthesizer.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace zb::tools {
 

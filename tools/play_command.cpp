@@ -5,8 +5,8 @@
 
 #include "base/text.h"
 #include "console/console.h"
-#include "platform/headless_backend.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
+#include "platform/window/headless_backend.h"
 #include "sound/wav_player.h"
 #include "tools/command.h"
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "platform/headless_backend.h"
-#include "speech/speaking.h"
-#include "speech/startup.h"
+#include "platform/window/headless_backend.h"
+#include "service/speaking.h"
+#include "service/startup.h"
 #include "tools/command.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/voice_data_args.h"
 
 #include "base/text.h"
-#include "platform/folders.h"
+#include "platform/system/folders.h"
 
 namespace zb::tools {
 

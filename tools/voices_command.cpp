@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "platform/clock.h"
-#include "sapi/system_voices.h"
+#include "platform/system/clock.h"
 #include "speech/engine.h"
+#include "system_voices/system_voices.h"
 #include "tools/command.h"
 
 namespace {

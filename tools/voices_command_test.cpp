@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sapi/testing/private_speech_dispatcher.h"
+#include "system_voices/testing/private_speech_dispatcher.h"
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "sound/wav_header.h"
 #include "tools/command.h"
 #include "tools/voice_data_args.h"

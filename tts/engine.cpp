@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
-#include "platform/registry.h"
+#include "platform/system/paths.h"
+#include "platform/system/registry.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tts/dictionaries.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "console_link/console_link.h"
-#include "platform/messages.h"
-#include "platform/registry.h"
+#include "platform/system/messages.h"
+#include "platform/system/registry.h"
 #include "speech/settings.h"
 #include "tts/engine.h"
 #include "tts/registry_reader.h"

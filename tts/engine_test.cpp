@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "console_link/testing/fake_console.h"
-#include "platform/clock.h"
-#include "platform/paths.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tests/temp_folder.h"

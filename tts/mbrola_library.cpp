@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/library.h"
+#include "platform/system/library.h"
 
 namespace zb::tts {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "base/text.h"
-#include "platform/message_box.h"
+#include "platform/window/message_box.h"
 #include "tts/letters.h"
 #include "tts/voice_file.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "platform/headless_backend.h"
-#include "platform/window.h"
+#include "platform/window/headless_backend.h"
+#include "platform/window/window.h"
 
 namespace zb::testing {
 

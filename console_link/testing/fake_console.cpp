@@ -6,8 +6,8 @@
 
 #include "base/text_stream.h"
 #include "console_link/console_link.h"
-#include "platform/clock.h"
-#include "platform/program_exit.h"
+#include "platform/system/clock.h"
+#include "platform/system/program_exit.h"
 
 namespace zb::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages.h"
+#include "platform/system/messages.h"
 
 namespace zb::testing {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console_link/testing/fake_console.h"
-#include "platform/clock.h"
-#include "platform/wave_out.h"
+#include "platform/audio/wave_out.h"
+#include "platform/system/clock.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tests/temp_folder.h"

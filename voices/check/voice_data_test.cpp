@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "tests/temp_folder.h"
 #include "voices/builder/recordings.h"
 #include "voices/builder/unit_table.h"

@@ -1,0 +1,570 @@
+#include "system_voices/speech_dispatcher_api.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <speech-dispatcher/libspeechd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "base/text.h"
+#include "platform/system/clock.h"
+
+namespace zb::platform {
+namespace {
+
+// What a report message says (low byte of its first parameter; the rest is
+// the service's client id of the connection, the second parameter the
+// service's message id).
+enum class Report : uint8_t { kBegun = 1, kEnded, kCancelled, kLost, kOverdue };
+
+// A text the service began but never ended is given up after this much real
+// time beyond a slow reading of it: its sound output has failed.
+constexpr auto kOverdueMargin = std::chrono::seconds(10);
+constexpr auto kOverduePerCharacter = std::chrono::milliseconds(250);
+
+// The window reports go to, read by the library's and the watchers' threads.
+std::atomic<WindowId> g_report_window{0};
+
+void PostReport(size_t client_id, Report report, size_t message_id) {
+  Post(g_report_window.load(), kSpeechDispatcherReportMessage,
+       (static_cast<uint64_t>(client_id) << 8) | static_cast<uint8_t>(report),
+       static_cast<int64_t>(message_id));
+}
+
+// On the library's thread: only a post, never a call into the library (it
+// would deadlock) nor a touch of program state.
+void OnServiceEvent(size_t message_id, size_t client_id, SPDNotificationType type) {
+  switch (type) {
+    case SPD_EVENT_BEGIN:
+      PostReport(client_id, Report::kBegun, message_id);
+      return;
+    case SPD_EVENT_END:
+      PostReport(client_id, Report::kEnded, message_id);
+      return;
+    case SPD_EVENT_CANCEL:
+      PostReport(client_id, Report::kCancelled, message_id);
+      return;
+    default:
+      return;
+  }
+}
+
+// While the library writes to its socket, a service that has just gone
+// away must not end the process with SIGPIPE: the signal is held back and
+// taken away unseen.
+class PipeSignalGuard {
+ public:
+  PipeSignalGuard() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &saved_);
+  }
+  ~PipeSignalGuard() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
+  PipeSignalGuard(const PipeSignalGuard&) = delete;
+  PipeSignalGuard& operator=(const PipeSignalGuard&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+struct AddressFree {
+  void operator()(SPDConnectionAddress* a) const { SPDConnectionAddress__free(a); }
+};
+using Address = std::unique_ptr<SPDConnectionAddress, AddressFree>;
+
+struct ConnectionClose {
+  void operator()(SPDConnection* c) const {
+    PipeSignalGuard guard;
+    spd_close(c);
+  }
+};
+using Connection = std::unique_ptr<SPDConnection, ConnectionClose>;
+
+Address DefaultAddress() {
+  char* error = nullptr;
+  Address address(spd_get_default_address(&error));
+  std::free(error);
+  return address;
+}
+
+std::string AddressKey(const SPDConnectionAddress& a) {
+  if (a.method == SPD_METHOD_UNIX_SOCKET) {
+    return std::string("unix:") + (a.unix_socket_name ? a.unix_socket_name : "");
+  }
+  return std::string("inet:") + (a.inet_socket_host ? a.inet_socket_host : "") + ":" +
+         std::to_string(a.inet_socket_port);
+}
+
+Connection Open(const SPDConnectionAddress& address, SPDConnectionMode mode) {
+  char* error = nullptr;
+  // A headless run on the virtual clock starts no service of its own.
+  const int autospawn = ClockIsVirtual() ? 0 : 1;
+  PipeSignalGuard guard;
+  Connection c(spd_open2("zelbar", "vozes", nullptr, mode, &address, autospawn, &error));
+  std::free(error);
+  return c;
+}
+
+bool IsBrazilianPortuguese(std::string_view language) {
+  if (language.size() != 5) return false;
+  return EqualsIgnoreAsciiCase(language.substr(0, 2), "pt") &&
+         (language[2] == '-' || language[2] == '_') &&
+         EqualsIgnoreAsciiCase(language.substr(3), "br");
+}
+
+std::string Text(const char* s) {
+  return s ? s : "";
+}
+
+// Every voice of every output module: the modules the service lists, with
+// its current one first when it is not among them.
+std::vector<TtsModeInfo> FetchModes(SPDConnection* c) {
+  PipeSignalGuard guard;
+  std::vector<std::string> modules;
+  if (char** listed = spd_list_modules(c)) {
+    for (char** m = listed; *m; ++m) modules.emplace_back(*m);
+    free_spd_modules(listed);
+  }
+  if (char* current = spd_get_output_module(c)) {
+    if (std::find(modules.begin(), modules.end(), current) == modules.end()) {
+      modules.insert(modules.begin(), current);
+    }
+    std::free(current);
+  }
+  std::vector<TtsModeInfo> modes;
+  for (const std::string& module : modules) {
+    if (spd_set_output_module(c, module.c_str()) != 0) continue;
+    SPDVoice** voices = spd_list_synthesis_voices(c);
+    if (!voices) continue;
+    for (SPDVoice** v = voices; *v; ++v) {
+      if (!(*v)->name) continue;
+      modes.push_back(
+          TtsModeInfo{0, module, (*v)->name, Text((*v)->language), Text((*v)->variant)});
+    }
+    free_spd_voices(voices);
+  }
+  std::stable_partition(modes.begin(), modes.end(),
+                        [](const TtsModeInfo& m) { return IsBrazilianPortuguese(m.language); });
+  for (size_t i = 0; i < modes.size(); ++i) modes[i].mode_id = static_cast<uint32_t>(i + 1);
+  return modes;
+}
+
+using ModeList = std::shared_ptr<const std::vector<TtsModeInfo>>;
+
+// The voices of each service address, fetched once.
+std::map<std::string, ModeList>& ModeCache() {
+  static std::map<std::string, ModeList> cache;
+  return cache;
+}
+
+// Watches a connection's socket on a thread of its own: posts kLost when
+// the service hangs up, and kOverdue for a begun text whose time is up.
+class ConnectionWatcher {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  ConnectionWatcher(int socket, size_t client_id) : socket_(socket), client_id_(client_id) {
+    if (::pipe(wake_) != 0) wake_[0] = wake_[1] = -1;
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ConnectionWatcher() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    stopped_.notify_all();
+    Wake();
+    thread_.join();
+    for (int fd : wake_) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  ConnectionWatcher(const ConnectionWatcher&) = delete;
+  ConnectionWatcher& operator=(const ConnectionWatcher&) = delete;
+
+  void Expect(int message_id, Clock::time_point deadline) {
+    {
+      std::lock_guard lock(mutex_);
+      deadlines_[message_id] = deadline;
+    }
+    Wake();
+  }
+  void Forget(int message_id) {
+    std::lock_guard lock(mutex_);
+    deadlines_.erase(message_id);
+  }
+  void ForgetAll() {
+    std::lock_guard lock(mutex_);
+    deadlines_.clear();
+  }
+
+ private:
+  void Wake() {
+    if (wake_[1] < 0) return;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &byte, 1);
+  }
+
+  void Run() {
+    for (;;) {
+      int timeout = -1;
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        const auto now = Clock::now();
+        for (auto it = deadlines_.begin(); it != deadlines_.end();) {
+          if (it->second <= now) {
+            PostReport(client_id_, Report::kOverdue, static_cast<size_t>(it->first));
+            it = deadlines_.erase(it);
+          } else {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(it->second - now).count();
+            timeout = timeout < 0 ? static_cast<int>(left + 1)
+                                  : std::min(timeout, static_cast<int>(left + 1));
+            ++it;
+          }
+        }
+      }
+      // Only the hang-up is asked for: the library's own thread reads.
+      pollfd fds[2] = {{socket_, POLLRDHUP, 0}, {wake_[0], POLLIN, 0}};
+      const int ready = ::poll(fds, wake_[0] >= 0 ? 2 : 1, timeout);
+      if (ready < 0) continue;
+      if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) {
+        PostReport(client_id_, Report::kLost, 0);
+        std::unique_lock lock(mutex_);
+        stopped_.wait(lock, [this] { return stop_; });
+        return;
+      }
+      if (wake_[0] >= 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        [[maybe_unused]] const ssize_t n = ::read(wake_[0], drain, sizeof drain);
+      }
+    }
+  }
+
+  const int socket_;
+  const size_t client_id_;
+  int wake_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  std::map<int, Clock::time_point> deadlines_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+class DispatcherCentral;
+
+// The centrals alive, by the service's client id (GUI thread). Each central
+// holds the table, so that it outlives them at the program's end.
+using CentralTable = std::map<size_t, DispatcherCentral*>;
+std::shared_ptr<CentralTable> Centrals() {
+  static const auto centrals = std::make_shared<CentralTable>();
+  return centrals;
+}
+
+void ServeReport(const Message& m);
+
+class DispatcherAttributes : public TtsAttributes {
+ public:
+  explicit DispatcherAttributes(std::shared_ptr<Connection> connection)
+      : connection_(std::move(connection)) {}
+
+  ApiResult SpeedSet(uint32_t speed) override {
+    return Set(static_cast<int32_t>(speed), &spd_set_voice_rate);
+  }
+  ApiResult PitchSet(uint16_t pitch) override {
+    return Set(static_cast<int16_t>(pitch), &spd_set_voice_pitch);
+  }
+
+ private:
+  ApiResult Set(int32_t value, int (*set)(SPDConnection*, signed int)) {
+    if (value < -100 || value > 100 || !*connection_) return ApiResult::kFailed;
+    PipeSignalGuard guard;
+    return set(connection_->get(), value) == 0 ? ApiResult::kOk : ApiResult::kFailed;
+  }
+
+  std::shared_ptr<Connection> connection_;
+};
+
+class DispatcherCentral : public TtsCentral {
+ public:
+  DispatcherCentral(Connection connection, std::function<WindowId()> notify_window)
+      : connection_(std::make_shared<Connection>(std::move(connection))),
+        notify_window_(std::move(notify_window)),
+        table_(Centrals()) {
+    SPDConnection* c = connection_->get();
+    client_id_ = static_cast<size_t>(spd_get_client_id(c));
+    // The socket is the library's; the watcher only waits for its hang-up.
+    watcher_ = std::make_unique<ConnectionWatcher>(c->socket, client_id_);
+    (*table_)[client_id_] = this;
+    SetMessageHook(kSpeechDispatcherReportMessage, ServeReport);
+  }
+
+  ~DispatcherCentral() override {
+    table_->erase(client_id_);
+    // The watcher looks at the library's socket: it stops before the
+    // connection closes it.
+    watcher_.reset();
+    connection_->reset();
+  }
+
+  ApiResult Register(std::shared_ptr<TtsNotifySink> sink, uint32_t& key) override {
+    if (!sink) return ApiResult::kFailed;
+    key = next_key_++;
+    notify_sinks_[key] = std::move(sink);
+    return ApiResult::kOk;
+  }
+
+  ApiResult UnRegister(uint32_t key) override {
+    return notify_sinks_.erase(key) ? ApiResult::kOk : ApiResult::kFailed;
+  }
+
+  ApiResult TextData(uint32_t character_set, uint32_t flags, std::span<const char> data,
+                     std::shared_ptr<TtsBufNotifySink> sink) override {
+    if (character_set != kCharsetText || flags != 0 || lost_ || !*connection_) {
+      return ApiResult::kFailed;
+    }
+    const std::string text(data.begin(), std::find(data.begin(), data.end(), '\0'));
+    g_report_window.store(notify_window_ ? notify_window_() : 0);
+    const uint64_t now = static_cast<uint64_t>(ClockMs());
+    if (text.empty()) {
+      // Nothing to say: done as soon as begun.
+      if (sink) sink->TextDataStarted(now);
+      if (sink) sink->TextDataDone(now, 0);
+      return ApiResult::kOk;
+    }
+    int id;
+    {
+      PipeSignalGuard guard;
+      id = spd_say(connection_->get(), SPD_MESSAGE, Cp1252ToUtf8(text).c_str());
+    }
+    if (id < 0) return ApiResult::kFailed;
+    texts_[id] = Queued{sink, text.size()};
+    if (!work_) work_.emplace();
+    // Reported at once, not when the service's report of its beginning
+    // comes: a wait that asks right after this call must see the text.
+    if (sink) sink->TextDataStarted(now);
+    if (!audio_reported_) {
+      audio_reported_ = true;
+      for (const auto& s : NotifySinks()) s->AudioStart(now);
+    }
+    return ApiResult::kOk;
+  }
+
+  ApiResult AudioReset() override {
+    // Whatever the service answers, the texts are gone for the caller, and
+    // the service's late reports of them are absorbed.
+    texts_.clear();
+    watcher_->ForgetAll();
+    audio_reported_ = false;
+    work_.reset();
+    if (lost_ || !*connection_) return ApiResult::kFailed;
+    g_report_window.store(notify_window_ ? notify_window_() : 0);
+    PipeSignalGuard guard;
+    return spd_cancel(connection_->get()) == 0 ? ApiResult::kOk : ApiResult::kFailed;
+  }
+
+  std::shared_ptr<TtsAttributes> QueryAttributes() override {
+    return std::make_shared<DispatcherAttributes>(connection_);
+  }
+
+  // A report served on the GUI thread.
+  void Serve(Report report, int message_id) {
+    const uint64_t now = static_cast<uint64_t>(ClockMs());
+    switch (report) {
+      case Report::kBegun:
+        if (const auto it = texts_.find(message_id); it != texts_.end()) {
+          watcher_->Expect(message_id, ConnectionWatcher::Clock::now() + kOverdueMargin +
+                                           kOverduePerCharacter * it->second.length);
+        }
+        return;
+      case Report::kEnded:
+      case Report::kCancelled:
+        Done(message_id, now);
+        return;
+      case Report::kOverdue:
+        // The service's sound output has failed: nothing queued will end.
+        if (!texts_.count(message_id)) return;
+        if (*connection_ && !lost_) {
+          PipeSignalGuard guard;
+          spd_cancel(connection_->get());
+        }
+        AllDone(now);
+        return;
+      case Report::kLost:
+        lost_ = true;
+        AllDone(now);
+        return;
+    }
+  }
+
+ private:
+  struct Queued {
+    std::shared_ptr<TtsBufNotifySink> sink;
+    size_t length;
+  };
+
+  std::vector<std::shared_ptr<TtsNotifySink>> NotifySinks() const {
+    std::vector<std::shared_ptr<TtsNotifySink>> sinks;
+    for (const auto& [key, sink] : notify_sinks_) sinks.push_back(sink);
+    return sinks;
+  }
+
+  void Done(int message_id, uint64_t now) {
+    const auto it = texts_.find(message_id);
+    if (it == texts_.end()) return;  // dropped by a reset, or reported already
+    const std::shared_ptr<TtsBufNotifySink> sink = it->second.sink;
+    texts_.erase(it);
+    watcher_->Forget(message_id);
+    if (sink) sink->TextDataDone(now, 0);
+    if (texts_.empty()) Quiet(now);
+  }
+
+  void AllDone(uint64_t now) {
+    std::map<int, Queued> texts;
+    texts.swap(texts_);
+    watcher_->ForgetAll();
+    for (const auto& [id, queued] : texts) {
+      if (queued.sink) queued.sink->TextDataDone(now, 0);
+    }
+    if (!texts.empty()) Quiet(now);
+  }
+
+  void Quiet(uint64_t now) {
+    work_.reset();
+    if (!audio_reported_) return;
+    audio_reported_ = false;
+    for (const auto& s : NotifySinks()) s->AudioStop(now);
+  }
+
+  std::shared_ptr<Connection> connection_;
+  std::function<WindowId()> notify_window_;
+  std::shared_ptr<CentralTable> table_;
+  size_t client_id_ = 0;
+  std::unique_ptr<ConnectionWatcher> watcher_;
+  std::map<uint32_t, std::shared_ptr<TtsNotifySink>> notify_sinks_;
+  uint32_t next_key_ = 1;
+  std::map<int, Queued> texts_;  // queued at the service, by its message id
+  bool audio_reported_ = false;
+  bool lost_ = false;
+  std::optional<OutsideWork> work_;  // while texts are queued
+};
+
+void ServeReport(const Message& m) {
+  const std::shared_ptr<CentralTable> centrals = Centrals();
+  const auto it = centrals->find(static_cast<size_t>(m.wparam >> 8));
+  if (it == centrals->end()) return;  // a connection already closed
+  it->second->Serve(static_cast<Report>(m.wparam & 0xFF), static_cast<int>(m.lparam));
+}
+
+class DispatcherDestination : public AudioMultiMediaDevice {
+ public:
+  explicit DispatcherDestination(Address address) : address_(std::move(address)) {}
+  const SPDConnectionAddress& address() const { return *address_; }
+
+ private:
+  Address address_;
+};
+
+class DispatcherEnum : public TtsEnum {
+ public:
+  DispatcherEnum(ModeList modes, std::function<WindowId()> notify_window)
+      : modes_(std::move(modes)), notify_window_(std::move(notify_window)) {}
+
+  ApiResult Reset() override {
+    next_ = 0;
+    return ApiResult::kOk;
+  }
+
+  ApiResult Next(TtsModeInfo& mode) override {
+    if (next_ >= modes_->size()) return ApiResult::kFalse;
+    mode = (*modes_)[next_++];
+    return ApiResult::kOk;
+  }
+
+  ApiResult Select(uint32_t mode_id, std::shared_ptr<TtsCentral>& central,
+                   std::shared_ptr<AudioMultiMediaDevice> destination) override {
+    const auto* to = dynamic_cast<const DispatcherDestination*>(destination.get());
+    if (!to || mode_id < 1 || mode_id > modes_->size()) return ApiResult::kFailed;
+    const TtsModeInfo& mode = (*modes_)[mode_id - 1];
+    Connection c = Open(to->address(), SPD_MODE_THREADED);
+    if (!c) return ApiResult::kFailed;
+    g_report_window.store(notify_window_ ? notify_window_() : 0);
+    {
+      PipeSignalGuard guard;
+      c->callback_begin = OnServiceEvent;
+      c->callback_end = OnServiceEvent;
+      c->callback_cancel = OnServiceEvent;
+      if (spd_set_notification_on(c.get(), SPD_BEGIN) != 0 ||
+          spd_set_notification_on(c.get(), SPD_END) != 0 ||
+          spd_set_notification_on(c.get(), SPD_CANCEL) != 0 ||
+          spd_set_output_module(c.get(), mode.module.c_str()) != 0 ||
+          spd_set_synthesis_voice(c.get(), mode.voice.c_str()) != 0) {
+        return ApiResult::kFailed;
+      }
+    }
+    central = std::make_shared<DispatcherCentral>(std::move(c), notify_window_);
+    return ApiResult::kOk;
+  }
+
+ private:
+  ModeList modes_;
+  size_t next_ = 0;
+  std::function<WindowId()> notify_window_;
+};
+
+class DispatcherApi : public TtsApi {
+ public:
+  explicit DispatcherApi(std::function<WindowId()> notify_window)
+      : notify_window_(std::move(notify_window)) {}
+
+  std::shared_ptr<AudioMultiMediaDevice> CreateAudioDestination() override {
+    Address address = DefaultAddress();
+    if (!address) return nullptr;
+    return std::make_shared<DispatcherDestination>(std::move(address));
+  }
+
+  std::shared_ptr<TtsEnum> CreateTtsEnum() override {
+    const Address address = DefaultAddress();
+    if (!address) return nullptr;
+    ModeList& modes = ModeCache()[AddressKey(*address)];
+    if (!modes) {
+      const Connection c = Open(*address, SPD_MODE_SINGLE);
+      if (!c) return nullptr;
+      modes = std::make_shared<const std::vector<TtsModeInfo>>(FetchModes(c.get()));
+    }
+    return std::make_shared<DispatcherEnum>(modes, notify_window_);
+  }
+
+ private:
+  std::function<WindowId()> notify_window_;
+};
+
+}  // namespace
+
+std::shared_ptr<TtsApi> SpeechDispatcherTtsApi(std::function<WindowId()> notify_window) {
+  return std::make_shared<DispatcherApi>(std::move(notify_window));
+}
+
+}  // namespace zb::platform
