@@ -57,7 +57,12 @@ void ConsoleInitialise() {
   w.initialised = true;
   static ConsoleAsLink link;
   InstallConsoleLink(link);
-  platform::StartVideo();
+  // An environment that names a window system which cannot start ends the
+  // program before anything is shown.
+  if (const std::string error = platform::StartVideo(); !error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    platform::ExitProgram(2);
+  }
   w.window = 0;
   platform::RegisterWindowClass(
       platform::WindowClass{kConsoleClassName, ConsoleWindowProcedure, platform::Rgb(0, 0, 0)});

@@ -21,16 +21,12 @@ class TTSNotifySink : public platform::TtsNotifySink {
  public:
   explicit TTSNotifySink(std::shared_ptr<Sapi4Engine::Progress> progress)
       : progress_(std::move(progress)) {}
-  ApiResult AttribChanged(uint32_t) override { return ApiResult::kOk; }
   ApiResult AudioStart(uint64_t) override {
     progress_->audio_active = true;
     return ApiResult::kOk;
   }
   ApiResult AudioStop(uint64_t) override {
     progress_->audio_active = false;
-    return ApiResult::kOk;
-  }
-  ApiResult Visual(uint64_t, char16_t, char, uint32_t, const platform::TtsMouth*) override {
     return ApiResult::kOk;
   }
 
@@ -51,8 +47,6 @@ class TTSBufNotifySink : public platform::TtsBufNotifySink {
     ++progress_->pending_texts;
     return ApiResult::kOk;
   }
-  ApiResult BookMark(uint64_t, uint32_t) override { return ApiResult::kOk; }
-  ApiResult WordPosition(uint64_t, uint32_t) override { return ApiResult::kOk; }
 
  private:
   std::shared_ptr<Sapi4Engine::Progress> progress_;

@@ -67,31 +67,30 @@ void Sapi5Engine::Release() {
 
 bool Sapi5Engine::Start(int32_t voice, int32_t rate, int32_t, std::string_view) {
   Release();
-  // 1. The voice object, connected.
+  // The voice object, connected to its events (which no handler acts on).
   if (!Connect()) return false;
-  // 2.
   voice_->SetEventInterests(platform::kSveAllEvents);
-  // 3. All installed voices.
+  // All installed voices; with none the engine cannot be used.
   std::shared_ptr<platform::VoiceTokens> tokens;
-  // 4. None: the engine cannot be used.
   int32_t count = 0;
   if (voice_->GetVoices("", "", tokens) == ApiResult::kFailed || !tokens ||
       tokens->Count(count) == ApiResult::kFailed || count == 0) {
     Release();
     return false;
   }
-  // 5. A voice number out of range gives the first voice at the normal rate.
+  // A voice number out of range gives the first voice at the normal rate.
   if (voice < 1 || voice > count) {
     voice = 1;
     rate = 0;
   }
-  // 6. The collection counts from 0, voice numbers from 1.
+  // The collection counts from 0, voice numbers from 1.
   std::shared_ptr<const platform::VoiceToken> token;
   if (tokens->Item(voice - 1, token) == ApiResult::kFailed || !token) {
     Release();
     return false;
   }
-  // 7. In the adapter's way.
+  // The voice is assigned in the adapter's way: by reference, or as the
+  // automation property.
   const ApiResult assigned = assignment_ == VoiceAssignment::kByReference
                                  ? voice_->PutRefVoice(token)
                                  : static_cast<platform::AutomationObject&>(*voice_).PutProperty(
@@ -100,11 +99,10 @@ bool Sapi5Engine::Start(int32_t voice, int32_t rate, int32_t, std::string_view) 
     Release();
     return false;
   }
-  // 8. A rate the object refuses leaves it as it was.
+  // A rate the object refuses leaves it as it was.
   voice_->SetRate(rate);
-  // 9.
+  // The handle IsSpeaking waits on.
   voice_->SpeakCompleteEvent(completion_);
-  // 10.
   return true;
 }
 

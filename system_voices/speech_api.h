@@ -7,8 +7,4 @@ namespace zb::platform {
 
 enum class ApiResult { kOk, kFalse, kFailed };
 
-inline bool Succeeded(ApiResult result) {
-  return result != ApiResult::kFailed;
-}
-
 }  // namespace zb::platform

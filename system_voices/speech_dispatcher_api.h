@@ -58,18 +58,12 @@ struct TtsModeInfo {
   std::string Name() const { return module + ": " + voice; }
 };
 
-// The mouth shape of a visual notification (never sent by this engine).
-struct TtsMouth;
-
 // Engine notifications. Time stamps are the program clock's milliseconds.
 class TtsNotifySink {
  public:
   virtual ~TtsNotifySink() = default;
-  virtual ApiResult AttribChanged(uint32_t attribute) = 0;
   virtual ApiResult AudioStart(uint64_t time_stamp) = 0;
   virtual ApiResult AudioStop(uint64_t time_stamp) = 0;
-  virtual ApiResult Visual(uint64_t time_stamp, char16_t ipa_phoneme, char engine_phoneme,
-                           uint32_t hints, const TtsMouth* mouth) = 0;
 };
 
 // Text-buffer notifications, for the text they were handed in with.
@@ -78,8 +72,6 @@ class TtsBufNotifySink {
   virtual ~TtsBufNotifySink() = default;
   virtual ApiResult TextDataDone(uint64_t time_stamp, uint32_t flags) = 0;
   virtual ApiResult TextDataStarted(uint64_t time_stamp) = 0;
-  virtual ApiResult BookMark(uint64_t time_stamp, uint32_t mark_number) = 0;
-  virtual ApiResult WordPosition(uint64_t time_stamp, uint32_t byte_offset) = 0;
 };
 
 // Speed and pitch on speech-dispatcher's scale, -100 to 100 (0 the voice's

@@ -76,8 +76,6 @@ class CountingBufSink : public platform::TtsBufNotifySink {
     ++c_.started;
     return ApiResult::kOk;
   }
-  ApiResult BookMark(uint64_t, uint32_t) override { return ApiResult::kOk; }
-  ApiResult WordPosition(uint64_t, uint32_t) override { return ApiResult::kOk; }
 
  private:
   Counts& c_;
@@ -86,16 +84,12 @@ class CountingBufSink : public platform::TtsBufNotifySink {
 class CountingNotifySink : public platform::TtsNotifySink {
  public:
   explicit CountingNotifySink(Counts& c) : c_(c) {}
-  ApiResult AttribChanged(uint32_t) override { return ApiResult::kOk; }
   ApiResult AudioStart(uint64_t) override {
     ++c_.audio_start;
     return ApiResult::kOk;
   }
   ApiResult AudioStop(uint64_t) override {
     ++c_.audio_stop;
-    return ApiResult::kOk;
-  }
-  ApiResult Visual(uint64_t, char16_t, char, uint32_t, const platform::TtsMouth*) override {
     return ApiResult::kOk;
   }
 

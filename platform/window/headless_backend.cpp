@@ -75,12 +75,6 @@ class HeadlessBackend final : public VideoBackend {
     stdin_gives_keys_ = StandardInputGivesKeys();
     read_stdin_ = stdin_gives_keys_;
     if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
-    if (const char* keys = std::getenv("ZELBAR_KEYS")) {
-      if (const std::string error = AddScript(keys); !error.empty()) {
-        std::fprintf(stderr, "ZELBAR_KEYS: %s\n", error.c_str());
-        std::exit(2);
-      }
-    }
     if (const char* file = std::getenv("ZELBAR_CLIPBOARD"); file && *file) clipboard_file_ = file;
   }
 
@@ -408,8 +402,14 @@ class HeadlessBackend final : public VideoBackend {
 
 }  // namespace
 
-std::unique_ptr<VideoBackend> MakeHeadlessBackend() {
+std::unique_ptr<VideoBackend> MakeHeadlessBackend(std::string& error) {
   auto backend = std::make_unique<HeadlessBackend>();
+  if (const char* keys = std::getenv("ZELBAR_KEYS")) {
+    if (const std::string problem = backend->AddScript(keys); !problem.empty()) {
+      error = "ZELBAR_KEYS: " + problem;
+      return nullptr;
+    }
+  }
   g_headless = backend.get();
   return backend;
 }

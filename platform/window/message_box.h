@@ -1,6 +1,6 @@
-// A simple modal message box: shows a text and returns when the user has
-// dismissed it. Without a window system (the headless backend) the text goes
-// to standard error and the call returns at once.
+// A message for the user that the program cannot go on without telling:
+// the text goes to standard error, headed by the title, and the call
+// returns at once (there is no box on the screen yet).
 #pragma once
 
 #include <string_view>

@@ -53,7 +53,8 @@ class VideoBackend : public InputSource {
   virtual void Shutdown() = 0;
 };
 
-std::unique_ptr<VideoBackend> MakeHeadlessBackend();
+// nullptr with the reason when ZELBAR_KEYS holds a script that cannot be read.
+std::unique_ptr<VideoBackend> MakeHeadlessBackend(std::string& error);
 // nullptr with the reason when no display can be reached.
 std::unique_ptr<VideoBackend> MakeSdlBackend(std::string& error);
 

@@ -46,9 +46,17 @@ WindowSystem& System() {
   return system;
 }
 
+// A window call before anything started the window system starts the
+// default one. The console starts it first and ends the program when it
+// cannot, so reaching a failure here is a fault of the calling program.
 VideoBackend* Backend() {
   WindowSystem& s = System();
-  if (!s.backend) StartVideo();
+  if (!s.backend) {
+    if (const std::string error = StartVideo(); !error.empty()) {
+      std::fprintf(stderr, "the window system cannot start: %s\n", error.c_str());
+      std::abort();
+    }
+  }
   return s.backend.get();
 }
 
@@ -120,53 +128,46 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 // ---- Starting
 
-void StartVideo() {
-  if (System().backend) return;
+namespace {
+
+// Installs the backend, or answers why it could not be made.
+std::string InstallOrReason(std::unique_ptr<VideoBackend> backend, const std::string& reason) {
+  if (!backend) return reason;
+  Install(std::move(backend));
+  return {};
+}
+
+std::string StartHeadless() {
+  std::string error;
+  std::unique_ptr<VideoBackend> headless = MakeHeadlessBackend(error);
+  return InstallOrReason(std::move(headless), error);
+}
+
+}  // namespace
+
+std::string StartVideo() {
+  if (System().backend) return {};
   const char* choice = std::getenv("ZELBAR_VIDEO");
   const std::string name = choice ? choice : "";
-  if (name == "headless") {
-    Install(MakeHeadlessBackend());
-    return;
-  }
+  if (name == "headless") return StartHeadless();
   if (name != "sdl" && !name.empty()) {
-    std::fprintf(stderr, "ZELBAR_VIDEO=%s: the backends are sdl and headless\n", name.c_str());
-    std::exit(2);
+    return "ZELBAR_VIDEO=" + name + ": the backends are sdl and headless";
   }
-  if (name.empty() && !DisplayNamed()) {
-    Install(MakeHeadlessBackend());
-    return;
-  }
+  if (name.empty() && !DisplayNamed()) return StartHeadless();
   std::string error;
   std::unique_ptr<VideoBackend> sdl = MakeSdlBackend(error);
-  if (sdl) {
-    Install(std::move(sdl));
-    return;
-  }
-  if (name == "sdl") {
-    std::fprintf(stderr, "ZELBAR_VIDEO=sdl: %s\n", error.c_str());
-    std::exit(2);
-  }
+  if (sdl) return InstallOrReason(std::move(sdl), {});
+  if (name == "sdl") return "ZELBAR_VIDEO=sdl: " + error;
   std::fprintf(stderr, "no display reachable (%s): running headless\n", error.c_str());
-  Install(MakeHeadlessBackend());
+  return StartHeadless();
 }
 
-void StartVideo(VideoKind kind) {
-  if (System().backend) return;
-  if (kind == VideoKind::kHeadless) {
-    Install(MakeHeadlessBackend());
-    return;
-  }
+std::string StartVideo(VideoKind kind) {
+  if (System().backend) return {};
+  if (kind == VideoKind::kHeadless) return StartHeadless();
   std::string error;
   std::unique_ptr<VideoBackend> sdl = MakeSdlBackend(error);
-  if (!sdl) {
-    std::fprintf(stderr, "sdl backend: %s\n", error.c_str());
-    std::exit(2);
-  }
-  Install(std::move(sdl));
-}
-
-VideoKind CurrentVideo() {
-  return Backend()->kind();
+  return InstallOrReason(std::move(sdl), "sdl backend: " + error);
 }
 
 // ---- Procedures

@@ -96,14 +96,13 @@ int64_t DefaultWindowProcedure(const Message& message, SizeLimits* limits);
 enum class VideoKind { kSdl, kHeadless };
 
 // Starts the backend ZELBAR_VIDEO names (sdl or headless; default sdl when a
-// display is reachable, else headless). A value that names no backend, or
-// sdl without a display, is reported on standard error and ends the process
-// with exit code 2. Later calls do nothing.
-void StartVideo();
-// Starts the given backend (tests); nothing when one is running already.
-void StartVideo(VideoKind kind);
-// The running backend (starting the default one first).
-VideoKind CurrentVideo();
+// display is reachable, else headless). Empty when a backend runs (later
+// calls do nothing); else why none could start: a value that names no
+// backend, sdl without a display, or a ZELBAR_KEYS script that cannot be
+// read. The caller ends the program for it (exit code 2).
+[[nodiscard]] std::string StartVideo();
+// Starts the given backend (tests); empty, or why it could not start.
+std::string StartVideo(VideoKind kind);
 
 // ---- Windows
 
