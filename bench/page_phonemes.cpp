@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "voices/phonemes/espeak_voice.h"
-#include "voices/phonemes/phoneme_set.h"
+#include "voices/builder/espeak_session.h"
+#include "voices/builder/phoneme_set.h"
 
 namespace zb::bench {
 namespace {
@@ -20,7 +20,7 @@ const std::map<std::string, std::vector<std::string>> kSplit = {
 
 std::vector<std::string> OurPhones(const std::string& espeak) {
   if (auto it = kSplit.find(espeak); it != kSplit.end()) return it->second;
-  for (const auto& p : voicebuild::PhoneSet()) {
+  for (const auto& p : voices::PhoneSet()) {
     if (p.events.size() == 1 && p.events[0] == espeak) return {p.name};
   }
   return {"_"};
@@ -52,19 +52,20 @@ const std::string& PortuguesePage() {
   return page;
 }
 
-std::vector<std::string> PagePhonemeLines(voicebuild::EspeakVoice& voice) {
-  const auto utterance = voice.SpeakText(PortuguesePage());
-  const double totalMs = utterance.samples.size() * 1000.0 / utterance.sampleRate;
+std::vector<std::string> PagePhonemeLines(voices::EspeakSession& voice) {
+  const auto utterance = voice.Speak(PortuguesePage());
+  const double totalMs = utterance.samples.size() * 1000.0 / utterance.sample_rate;
   std::vector<std::string> lines;
   double phraseStart = 0;
   std::string lastPhone;
   double lastMs = 0;
   int lastTarget = 0;
-  for (size_t i = 0; i < utterance.events.size(); ++i) {
-    const auto& e = utterance.events[i];
+  for (size_t i = 0; i < utterance.phonemes.size(); ++i) {
+    const auto& e = utterance.phonemes[i];
     if (e.name == ";") continue;
-    const double end = i + 1 < utterance.events.size() ? utterance.events[i + 1].ms : totalMs;
-    const double ms = std::max(0.0, end - e.ms);
+    const double end =
+        i + 1 < utterance.phonemes.size() ? utterance.phonemes[i + 1].millisecond : totalMs;
+    const double ms = std::max(0.0, end - e.millisecond);
     if (e.name == "N" && !lines.empty()) {
       // espeak's nasal coda: our nasal vowels hold it, so its time goes to
       // the vowel before, which becomes nasal.
@@ -77,20 +78,19 @@ std::vector<std::string> PagePhonemeLines(voicebuild::EspeakVoice& voice) {
     }
     auto phones = OurPhones(e.name);
     // A syllable-final l is the glide w in Brazilian Portuguese.
-    const bool vowelNext =
-        i + 1 < utterance.events.size() &&
-        voicebuild::FindPhone(OurPhones(utterance.events[i + 1].name)[0]) &&
-        voicebuild::FindPhone(OurPhones(utterance.events[i + 1].name)[0])->kind ==
-            voicebuild::PhoneKind::kVowel;
+    const bool vowelNext = i + 1 < utterance.phonemes.size() &&
+                           voices::FindPhone(OurPhones(utterance.phonemes[i + 1].name)[0]) &&
+                           voices::FindPhone(OurPhones(utterance.phonemes[i + 1].name)[0])->kind ==
+                               voices::PhoneKind::kVowel;
     if (e.name == "l" && !vowelNext) phones = {"w"};
     for (const auto& phone : phones) {
-      const auto* def = voicebuild::FindPhone(phone);
+      const auto* def = voices::FindPhone(phone);
       int target = 0;
       if (phone == "_") {
         phraseStart = end;
-      } else if (def && def->kind == voicebuild::PhoneKind::kVowel) {
+      } else if (def && def->kind == voices::PhoneKind::kVowel) {
         // A gentle fall from 130 to 95 Hz over each phrase.
-        target = static_cast<int>(std::max(95.0, 130.0 - (e.ms - phraseStart) / 60.0));
+        target = static_cast<int>(std::max(95.0, 130.0 - (e.millisecond - phraseStart) / 60.0));
       }
       lastPhone = phone;
       lastMs = ms / phones.size();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "voices/phonemes/espeak_voice.h"
+#include "voices/builder/espeak_session.h"
 
 namespace zb::bench {
 
@@ -15,6 +15,6 @@ const std::string& PortuguesePage();
 
 // Phoneme lines (with CR LF) for the page: espeak's phones mapped to our
 // alphabet, with espeak's durations and a falling pitch over each phrase.
-std::vector<std::string> PagePhonemeLines(voicebuild::EspeakVoice& voice);
+std::vector<std::string> PagePhonemeLines(voices::EspeakSession& voice);
 
 }  // namespace zb::bench

@@ -19,10 +19,14 @@ namespace {
 // One espeak session for the whole run (the library does not start cleanly
 // a second time in one process): it reads the page for our phoneme lines,
 // then speaks it in the comparison.
-zb::voicebuild::EspeakVoice& Voice() {
-  static zb::voicebuild::EspeakVoice voice(
+zb::voices::EspeakSession& Voice() {
+  static auto voice = zb::voices::EspeakSession::StartFlat(
       std::filesystem::temp_directory_path() / "zb_bench_voice", 119, 175);
-  return voice;
+  if (!voice) {
+    std::fprintf(stderr, "%s\n", voice.error().c_str());
+    std::exit(1);
+  }
+  return *voice;
 }
 
 const std::vector<std::string>& Lines() {

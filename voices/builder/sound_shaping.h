@@ -1,6 +1,6 @@
-// Signal steps that turn an espeak-ng rendering into a recording of our
-// format: resampled to 11025 samples a second, trimmed, ended on a quiet
-// point of the pitch period, levelled and stored as 8-bit unsigned samples.
+// Signal steps that turn a resampled espeak-ng rendering into a recording of
+// the diphone voice: trimmed, ended on a quiet point of the pitch period,
+// levelled and stored as 8-bit unsigned samples.
 #pragma once
 
 #include <cstddef>
@@ -12,15 +12,6 @@ namespace zb::voices {
 
 // The sample rate of every recording we ship.
 inline constexpr int kShippedRate = 11025;
-
-// The pitch period of a steady voiced sound, in samples (fractional), found
-// by autocorrelation near expected_period. 0 when nothing periodic is found.
-double MeasurePeriod(std::span<const int16_t> samples, double expected_period);
-
-// Resamples: output sample n is read at input position n * step, through a
-// windowed-sinc low-pass below the output's Nyquist frequency. Samples are
-// scaled from 16-bit to the range -1..1.
-std::vector<float> Resample(std::span<const int16_t> input, double step);
 
 // The stretch [begin, end) from the first to the last sample whose magnitude
 // exceeds threshold; empty (begin == end) when there is none.

@@ -9,39 +9,6 @@
 namespace zb::voices {
 namespace {
 
-std::vector<int16_t> Sine(double hz, int rate, size_t count, double amplitude = 16000) {
-  std::vector<int16_t> s(count);
-  for (size_t i = 0; i < count; ++i) {
-    s[i] = static_cast<int16_t>(
-        std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
-  }
-  return s;
-}
-
-int ZeroCrossings(const std::vector<float>& s) {
-  int n = 0;
-  for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
-  return n;
-}
-
-TEST(SoundShaping, ResamplingKeepsSpeechBandAndRemovesWhatCannotBeStored) {
-  // Half the rate: a 1 kHz tone keeps its level and frequency.
-  const auto low = Resample(Sine(1000, 22050, 22050), 2.0);
-  ASSERT_NEAR(static_cast<double>(low.size()), 11025, 1);
-  const std::span<const float> middle(low.data() + 1000, 9000);
-  EXPECT_NEAR(Peak(middle), 16000.0 / 32768, 0.02);
-  EXPECT_NEAR(ZeroCrossings(low), 2000, 4);
-  // A tone above the new Nyquist frequency (5512 Hz) would alias: it is gone.
-  const auto high = Resample(Sine(8000, 22050, 22050), 2.0);
-  EXPECT_LT(Peak(std::span<const float>(high.data() + 1000, 9000)), 0.01);
-}
-
-TEST(SoundShaping, MeasuresThePitchPeriodToAFraction) {
-  EXPECT_NEAR(MeasurePeriod(Sine(110, 22050, 22050), 200), 22050.0 / 110, 0.05);
-  EXPECT_NEAR(MeasurePeriod(Sine(123, 22050, 22050), 180), 22050.0 / 123, 0.05);
-  EXPECT_EQ(MeasurePeriod(std::vector<int16_t>(22050, 0), 200), 0);
-}
-
 TEST(SoundShaping, SoundExtentFindsTheFirstAndLastAudibleSample) {
   struct Case {
     std::vector<float> sound;

@@ -1,64 +1,60 @@
-// The voice builder: renders the diphone inventory, the letter recordings
-// and the number words of the Brazilian Portuguese voice from espeak-ng's
-// pt-BR voice, in the formats the synthesizer and the recorded-voice output
-// read (8-bit unsigned mono at 11025 samples a second).
+// The voice builder: renders the voices of our two synthesizers from
+// espeak-ng's pt-BR voice at build time, one subcommand per voice.
 //
-//   voice_builder --work DIR --letters DIR --diphones DIR
+//   voice_builder diphone --work DIR --letters DIR --diphones DIR
 //                 --inventory NAME:WPM [--inventory NAME:WPM ...] [--words-wpm WPM]
+//   voice_builder engine DATABASE DIPHONE_LIST WORK_FOLDER
+//
+// Both take [--resampler step|rates] [--period-finder near|strongest].
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "voices/builder/espeak_render.h"
-#include "voices/builder/recordings.h"
-#include "voices/builder/sound_shaping.h"
-#include "voices/builder/unit_table.h"
-#include "voices/builder/voice_files.h"
+#include "voices/builder/diphone_voice.h"
+#include "voices/builder/engine_voice.h"
 
-namespace fs = std::filesystem;
 namespace zb::voices {
 namespace {
 
-// espeak-ng's pitch setting and the F0 it gives with a flat voice (N - 9 Hz).
-constexpr int kPitchSetting = 119;
-constexpr double kExpectedF0 = 110.0;
-// One pitch period in the shipped recordings, in samples: the builder
-// resamples so that the period is exactly this, so the synthesizer's cuts
-// by multiples of 100 bytes keep the phase of a unit's end.
-constexpr int kPeriod = 100;
-constexpr float kSilenceThreshold = 0.01f;
-constexpr size_t kClosureSamples = 275;  // 25 ms before a voiceless burst
-constexpr size_t kFadeInSamples = 22;
-constexpr size_t kFadeOutSamples = 44;
-constexpr size_t kKeepMargin = 88;      // 8 ms
-constexpr float kObstruentGain = 2.0f;  // +6 dB
-constexpr size_t kObstruentRamp = 110;  // 10 ms back to the vowel's level
+constexpr const char* kUsage =
+    "usage: voice_builder diphone --work DIR --letters DIR --diphones DIR "
+    "--inventory NAME:WPM ... [--words-wpm WPM]\n"
+    "       voice_builder engine DATABASE DIPHONE_LIST WORK_FOLDER\n"
+    "       (both: [--resampler step|rates] [--period-finder near|strongest])\n";
 
-struct Options {
-  fs::path work, letters, diphones;
-  std::vector<std::pair<std::string, int>> inventories;
-  int words_wpm = 170;
-};
-
-std::optional<int> ParseInt(const std::string& text) {
+std::optional<int> ParseInt(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i], value = argv[i + 1];
+// Takes a --resampler or --period-finder option; false when key is neither
+// or its value is unknown.
+bool ParseMethod(const std::string& key, const std::string& value, SignalMethods& methods) {
+  if (key == "--resampler") {
+    const auto r = ParseResampler(value);
+    if (r) methods.resampler = *r;
+    return r.has_value();
+  }
+  if (key == "--period-finder") {
+    const auto p = ParsePeriodFinder(value);
+    if (p) methods.period_finder = *p;
+    return p.has_value();
+  }
+  return false;
+}
+
+std::optional<DiphoneVoiceOptions> ParseDiphoneOptions(const std::vector<std::string>& args) {
+  DiphoneVoiceOptions o;
+  if (args.size() % 2 != 0) return std::nullopt;
+  for (size_t i = 0; i < args.size(); i += 2) {
+    const std::string& key = args[i];
+    const std::string& value = args[i + 1];
     if (key == "--work") {
       o.work = value;
     } else if (key == "--letters") {
@@ -71,11 +67,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       o.words_wpm = *wpm;
     } else if (key == "--inventory") {
       const auto colon = value.find(':');
-      const auto wpm =
-          colon == std::string::npos ? std::nullopt : ParseInt(value.substr(colon + 1));
+      const auto wpm = colon == std::string::npos
+                           ? std::nullopt
+                           : ParseInt(std::string_view(value).substr(colon + 1));
       if (!wpm) return std::nullopt;
       o.inventories.emplace_back(value.substr(0, colon), *wpm);
-    } else {
+    } else if (!ParseMethod(key, value, o.methods)) {
       return std::nullopt;
     }
   }
@@ -83,277 +80,51 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   return o;
 }
 
-// A shaped recording before its final gain.
-struct Shaped {
-  std::vector<float> sound;
-  double level = 0;  // RMS of the loud part, for levelling
-};
-
-// RMS over the 10 ms frames that are within 20 dB of the loudest frame.
-double ActiveRms(std::span<const float> s) {
-  constexpr size_t kFrame = 110;
-  std::vector<double> frames;
-  for (size_t at = 0; at + kFrame <= s.size(); at += kFrame)
-    frames.push_back(Rms(s.subspan(at, kFrame)));
-  if (frames.empty()) return Rms(s);
-  const double top = *std::max_element(frames.begin(), frames.end());
-  double sum = 0;
-  int n = 0;
-  for (double f : frames) {
-    if (f >= top * 0.1) sum += f * f, ++n;
-  }
-  return n > 0 ? std::sqrt(sum / n) : 0;
-}
-
-bool EndsVoiced(const std::vector<std::string>& phonemes) {
-  if (phonemes.empty()) return false;
-  static const std::vector<std::string> unvoiced = {"p", "t", "k", "f", "s", "S", "x", "tS", "ks"};
-  return std::find(unvoiced.begin(), unvoiced.end(), phonemes.back()) == unvoiced.end();
-}
-
-// Where phoneme i of a rendering starts, in samples of the resampled sound.
-size_t PhonemeStart(const Rendering& r, size_t i, double step) {
-  size_t seen = 0;
-  for (const auto& p : r.phonemes) {
-    if (p.name.empty() || p.name[0] == '_') continue;
-    if (seen++ == i) return static_cast<size_t>(p.millisecond * (r.sample_rate / 1000.0) / step);
-  }
-  return 0;
-}
-
-// Resample, trim the silence at both ends, end on the quiet phase of the
-// pitch period when the sound ends voiced, and ramp the edges. keep_until,
-// when not 0, cuts the sound there first (resampled samples); begin_out
-// receives where the kept sound began.
-std::vector<float> Shape(const Rendering& r, double step, bool voiced_end, size_t keep_until = 0,
-                         size_t* begin_out = nullptr) {
-  std::vector<float> s = Resample(r.samples, step);
-  if (keep_until > 0 && keep_until < s.size()) s.resize(keep_until);
-  const Extent e = SoundExtent(s, kSilenceThreshold);
-  if (e.empty()) return {};
-  if (begin_out != nullptr) *begin_out = e.begin;
-  const size_t end = voiced_end ? QuietPhaseEnd(s, e.begin, e.end, kPeriod) : e.end;
-  std::vector<float> cut(s.begin() + static_cast<long>(e.begin),
-                         s.begin() + static_cast<long>(end));
-  FadeIn(cut, kFadeInSamples);
-  FadeOut(cut, kFadeOutSamples);
-  return cut;
-}
-
-// Raises the sound before until by kObstruentGain, ramping down to it.
-void RaiseStart(std::vector<float>& sound, size_t until) {
-  for (size_t i = 0; i < sound.size() && i < until; ++i) {
-    float g = kObstruentGain;
-    if (i + kObstruentRamp >= until) {
-      g = 1.0f + (kObstruentGain - 1.0f) * static_cast<float>(until - i) / kObstruentRamp;
-    }
-    sound[i] = std::clamp(sound[i] * g, -1.0f, 1.0f);
-  }
-}
-
-// The phonemes espeak-ng reports, without its pauses.
-std::vector<std::string> Spoken(const Rendering& r) {
-  std::vector<std::string> names;
-  for (const auto& p : r.phonemes) {
-    if (!p.name.empty() && p.name[0] != '_') names.push_back(p.name);
-  }
-  return names;
-}
-
-// A unit's sound: shaped, its leading stops and fricatives raised, the
-// closure of a voiceless stop put in front, and its vowel level measured.
-Shaped ShapeUnit(const UnitRecipe& recipe, const Rendering& r, double step) {
-  Shaped s;
-  const bool kept_part = recipe.keep >= 0;
-  // espeak-ng stamps a vowel late by a few ms; cut a little before its mark.
-  size_t keep_until = 0;
-  if (kept_part) {
-    const size_t mark = PhonemeStart(r, static_cast<size_t>(recipe.keep), step);
-    keep_until = mark > kKeepMargin ? mark - kKeepMargin : 0;
-  }
-  size_t begin = 0;
-  s.sound = Shape(r, step, !kept_part && EndsVoiced(recipe.phonemes), keep_until, &begin);
-  if (s.sound.empty()) return s;
-  if (recipe.obstruent > 0) {
-    size_t until = s.sound.size();  // the whole unit when it is all obstruent
-    const auto n = static_cast<size_t>(recipe.obstruent);
-    if (n < recipe.phonemes.size() && !kept_part) {
-      const size_t vowel = PhonemeStart(r, n, step);
-      until = std::min(until, vowel > begin ? vowel - begin : 0);
-    }
-    RaiseStart(s.sound, until);
-  }
-  // The vowel fills the end of a unit; its level is what must match at joins.
-  if (recipe.stressed >= 0) {
-    s.level = Rms(std::span<const float>(s.sound).subspan(s.sound.size() * 6 / 10));
-  }
-  if (recipe.closure) s.sound.insert(s.sound.begin(), kClosureSamples, 0.0f);
-  return s;
-}
-
-// Brings every vowel to the median vowel level (within +-3 dB, so the
-// vowels keep some of their natural differences), then applies one gain for
-// all that puts the loud units near full scale without clipping any.
-// unit_level receives the mean loudness of the units, for the recordings.
-std::vector<Unit> LevelUnits(const std::vector<UnitRecipe>& recipes,
-                             const std::vector<Shaped>& shaped, double* unit_level) {
-  std::vector<double> levels;
-  for (const auto& s : shaped) {
-    if (s.level > 0) levels.push_back(s.level);
-  }
-  std::nth_element(levels.begin(), levels.begin() + static_cast<long>(levels.size() / 2),
-                   levels.end());
-  const double target = levels.empty() ? 1.0 : levels[levels.size() / 2];
-  std::vector<double> gains, peaks;
-  for (const auto& s : shaped) {
-    const double g = s.level > 0 ? std::clamp(target / s.level, 0.71, 1.41) : 1.0;
-    gains.push_back(g);
-    peaks.push_back(g * Peak(s.sound));
-  }
-  std::vector<double> sorted = peaks;
-  std::sort(sorted.begin(), sorted.end());
-  const double overall = 0.95 / sorted[sorted.size() * 98 / 100];
-  std::vector<Unit> units;
-  double active = 0;
-  for (size_t i = 0; i < shaped.size(); ++i) {
-    double g = gains[i] * overall;
-    if (peaks[i] * overall > 0.99) g = 0.99 / (peaks[i] / gains[i]);
-    units.push_back({recipes[i].name, ToUnsigned8(shaped[i].sound, g)});
-    active += ActiveRms(shaped[i].sound) * g;
-  }
-  *unit_level = active / static_cast<double>(shaped.size());
-  return units;
-}
-
-// Adds the units joined from two others.
-bool AddJoinedUnits(std::vector<Unit>& units) {
-  auto find = [&](const std::string& n) {
-    return std::find_if(units.begin(), units.end(), [&](const Unit& u) { return u.name == n; });
-  };
-  for (const JoinedUnit& j : JoinedRecipes()) {
-    const auto a = find(j.first), b = find(j.second);
-    if (a == units.end() || b == units.end()) {
-      std::fprintf(stderr, "voice_builder: %s joins units that do not exist\n", j.name.c_str());
-      return false;
-    }
-    Unit u{j.name, a->samples};
-    const std::vector<uint8_t>& second = b->samples;
-    u.samples.insert(u.samples.end(), second.begin(), second.end());
-    units.push_back(std::move(u));
-  }
-  return true;
-}
-
-bool BuildInventory(EspeakRenderer& espeak, double step, const std::string& name, int wpm,
-                    const fs::path& folder, double* unit_level) {
-  espeak.SetWordsPerMinute(wpm);
-  const std::vector<UnitRecipe> recipes = InventoryRecipes();
-  std::vector<Shaped> shaped;
-  bool ok = true;
-  for (const UnitRecipe& recipe : recipes) {
-    const Rendering r = espeak.Render(PhonemeInput(recipe));
-    if (Spoken(r) != recipe.phonemes) {
-      std::fprintf(stderr, "voice_builder: %s: espeak-ng spoke \"%s\" for \"%s\"\n",
-                   recipe.name.c_str(), Joined(Spoken(r)).c_str(), Joined(recipe.phonemes).c_str());
-      ok = false;
-    }
-    Shaped s = ShapeUnit(recipe, r, step);
-    if (s.sound.empty()) {
-      std::fprintf(stderr, "voice_builder: %s is silent\n", recipe.name.c_str());
-      ok = false;
-    }
-    shaped.push_back(std::move(s));
-  }
-  if (!ok) return false;
-
-  std::vector<Unit> units = LevelUnits(recipes, shaped, unit_level);
-  if (!AddJoinedUnits(units)) return false;
-
-  auto inventory = MakeInventory(std::move(units));
-  if (!inventory) {
-    std::fprintf(stderr, "voice_builder: the units of %s do not make an index\n", name.c_str());
-    return false;
-  }
-  if (!WriteFileBytes(folder / (name + ".IND"), inventory->index) ||
-      !WriteFileBytes(folder / (name + ".DIF"), inventory->data)) {
-    std::fprintf(stderr, "voice_builder: cannot write %s in %s\n", name.c_str(), folder.c_str());
-    return false;
-  }
-  std::printf("voice_builder: %s: %zu units, %zu bytes (%.1f s)\n", name.c_str(),
-              inventory->index.size() / kIndexRecordSize, inventory->data.size(),
-              static_cast<double>(inventory->data.size()) / kShippedRate);
-  return true;
-}
-
-bool BuildRecordings(EspeakRenderer& espeak, double step, const std::vector<Recording>& list,
-                     const fs::path& folder, double level) {
-  for (const Recording& rec : list) {
-    const Rendering r = espeak.Render("[[_:]]" + rec.spoken);
-    std::vector<float> s = Shape(r, step, false);
-    if (s.empty()) {
-      std::fprintf(stderr, "voice_builder: %s is silent\n", rec.file_stem.c_str());
-      return false;
-    }
-    // Words and names as loud as the units, without clipping.
-    double g = level / ActiveRms(s);
-    g = std::min(g, 0.99 / Peak(s));
-    if (!WriteFileBytes(folder / (rec.file_stem + ".wav"),
-                        WaveFileBytes(ToUnsigned8(s, g), kShippedRate))) {
-      std::fprintf(stderr, "voice_builder: cannot write %s\n", rec.file_stem.c_str());
-      return false;
+std::optional<EngineVoiceOptions> ParseEngineOptions(const std::vector<std::string>& args) {
+  EngineVoiceOptions o;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!args[i].starts_with("--")) {
+      paths.push_back(args[i]);
+    } else if (i + 1 >= args.size() || !ParseMethod(args[i], args[i + 1], o.methods)) {
+      return std::nullopt;
+    } else {
+      ++i;
     }
   }
-  std::printf("voice_builder: %zu recordings in %s\n", list.size(), folder.c_str());
-  return true;
+  if (paths.size() != 3) return std::nullopt;
+  o.database = paths[0];
+  o.diphone_list = paths[1];
+  o.work = paths[2];
+  return o;
 }
 
-int Run(Options o) {
-  std::error_code ec;
-  o.work = fs::absolute(o.work);
-  o.letters = fs::absolute(o.letters);
-  o.diphones = fs::absolute(o.diphones);
-  for (const auto& dir : {o.work, o.letters, o.diphones}) fs::create_directories(dir, ec);
-  const fs::path installed = InstalledPtBrVoiceFile();
-  const auto original = ReadFileBytes(installed);
-  if (installed.empty() || !original) {
-    std::fprintf(stderr, "voice_builder: espeak-ng's pt-BR voice is not installed\n");
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+// The exit code: 0 when the voice was rendered, 1 when rendering failed, 2
+// for arguments that cannot be read.
+int Run(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  Status done = Ok();
+  if (args[0] == "diphone") {
+    const auto options = ParseDiphoneOptions(rest);
+    if (!options) return Usage();
+    done = RenderDiphoneVoice(*options);
+  } else if (args[0] == "engine") {
+    const auto options = ParseEngineOptions(rest);
+    if (!options) return Usage();
+    done = RenderEngineVoice(*options);
+  } else {
+    return Usage();
+  }
+  if (!done) {
+    std::fprintf(stderr, "voice_builder %s: %s\n", args[0].c_str(), done.error().c_str());
     return 1;
   }
-  {
-    std::ofstream f(o.work / "zbflat", std::ios::trunc);
-    f << FlatVoiceFileText(std::string(original->begin(), original->end()), kPitchSetting);
-    if (!f.flush()) {
-      std::fprintf(stderr, "voice_builder: cannot write %s\n", (o.work / "zbflat").c_str());
-      return 1;
-    }
-  }
-  EspeakRenderer espeak(o.work / "zbflat", o.words_wpm);
-  if (!espeak.ok()) {
-    std::fprintf(stderr, "voice_builder: %s\n", espeak.error().c_str());
-    return 1;
-  }
-  // Measure the period of a long vowel, so that resampling gives exactly
-  // kPeriod samples per period whatever F0 espeak-ng makes.
-  const Rendering calibration = espeak.Render("[[_:'a:a:a:a:_:]]");
-  const double period = MeasurePeriod(calibration.samples, calibration.sample_rate / kExpectedF0);
-  if (period <= 0) {
-    std::fprintf(stderr, "voice_builder: the flat voice has no steady pitch\n");
-    return 1;
-  }
-  const double step = period / kPeriod;
-  std::printf("voice_builder: F0 %.2f Hz, %.3f input samples per output sample\n",
-              calibration.sample_rate / period, step);
-
-  double level = 0;
-  for (const auto& [name, wpm] : o.inventories) {
-    double l = 0;
-    if (!BuildInventory(espeak, step, name, wpm, o.diphones, &l)) return 1;
-    if (level == 0) level = l;
-  }
-  if (level == 0) level = 0.25;
-  espeak.SetWordsPerMinute(o.words_wpm);
-  if (!BuildRecordings(espeak, step, LetterRecordings(), o.letters, level)) return 1;
-  if (!BuildRecordings(espeak, step, WordRecordings(), o.letters, level)) return 1;
   return 0;
 }
 
@@ -361,12 +132,5 @@ int Run(Options o) {
 }  // namespace zb::voices
 
 int main(int argc, char** argv) {
-  const auto options = zb::voices::ParseOptions(argc, argv);
-  if (!options) {
-    std::fprintf(stderr,
-                 "usage: voice_builder --work DIR --letters DIR --diphones DIR "
-                 "--inventory NAME:WPM ... [--words-wpm WPM]\n");
-    return 2;
-  }
-  return zb::voices::Run(*options);
+  return zb::voices::Run(std::vector<std::string>(argv + 1, argv + argc));
 }

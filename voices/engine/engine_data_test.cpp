@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/text.h"
+#include "voices/builder/phoneme_set.h"
 #include "voices/engine/shipped_data.h"
-#include "voices/phonemes/phoneme_set.h"
 
 namespace zb::engine_data {
 namespace {
@@ -198,7 +198,7 @@ TEST_F(EngineData, EveryRuleLineIsOneRuleEndedByItsBar) {
 
 TEST_F(EngineData, EveryPhonemeTheRulesWriteIsInTheVoice) {
   std::set<std::string> known;
-  for (const auto& phone : voicebuild::PhoneSet()) known.insert(phone.name);
+  for (const auto& phone : voices::PhoneSet()) known.insert(phone.name);
   const tts::RuleTable& rules = voice_->pronunciation.rules();
   size_t outputs = 0;
   for (int c = 32; c < 256; ++c) {
@@ -220,7 +220,7 @@ TEST_F(EngineData, EveryPhonemeTheRulesWriteIsInTheVoice) {
 TEST_F(EngineData, EveryPhonemeHasADurationOrTheNasalDiphthongsDefault) {
   std::set<std::string> timed;
   for (const auto& d : voice_->prosody.durations()) timed.insert(d.phoneme);
-  for (const auto& phone : voicebuild::PhoneSet()) {
+  for (const auto& phone : voices::PhoneSet()) {
     if (phone.name == "_") continue;  // a pause line carries its own length
     if (phone.name.size() > 2) {
       // The table keeps names of two characters; these take 100 ms.

@@ -1,11 +1,11 @@
-#include "voices/phonemes/carrier.h"
+#include "voices/builder/carrier.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "voices/phonemes/signal_analysis.h"
+#include "voices/builder/signal_analysis.h"
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 constexpr double kPerMs = 16.0;  // samples per millisecond at 16 kHz
@@ -65,7 +65,7 @@ Carrier MakeCarrier(const PhoneDef& x, const PhoneDef& y, const std::string& joi
 
 std::optional<std::vector<PhoneSpan>> LocatePhones(const Carrier& carrier,
                                                    const std::vector<float>& audio,
-                                                   const std::vector<PhoneEvent>& events) {
+                                                   const std::vector<PhonemeMark>& events) {
   // espeak closes with extra pause events ("_:", "_"); only the first pause
   // after the last phone counts.
   std::vector<double> starts;
@@ -78,7 +78,7 @@ std::optional<std::vector<PhoneSpan>> LocatePhones(const Carrier& carrier,
     for (size_t k = 0; k < p->events.size(); ++k) {
       if (events[e + k].name != p->events[k]) return std::nullopt;
     }
-    starts.push_back(events[e].ms * kPerMs);
+    starts.push_back(events[e].millisecond * kPerMs);
     e += p->events.size();
   }
 
@@ -112,7 +112,7 @@ std::optional<std::vector<PhoneSpan>> LocatePhones(const Carrier& carrier,
       // high band after the voice bar.
       const long from = std::max(65L, std::lround(starts[i] + 15 * kPerMs));
       const long to = std::min(static_cast<long>(audio.size()), std::lround(starts[i + 1]));
-      double bestRise = -1e9;
+      double best_rise = -1e9;
       for (long pos = from; pos + 64 < to; pos += 8) {
         double before = 0, after = 0;
         for (long k = pos - 64; k < pos; ++k) {
@@ -124,7 +124,7 @@ std::optional<std::vector<PhoneSpan>> LocatePhones(const Carrier& carrier,
           after += d * d;
         }
         const double rise = 10 * std::log10((after + 1e-12) / (before + 1e-12));
-        if (rise > bestRise) bestRise = rise, s.burst = pos;
+        if (rise > best_rise) best_rise = rise, s.burst = pos;
       }
     }
   }
@@ -167,4 +167,4 @@ std::optional<std::vector<PhoneSpan>> LocatePhones(const Carrier& carrier,
   return spans;
 }
 
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

@@ -1,11 +1,11 @@
-#include "voices/phonemes/signal_analysis.h"
+#include "voices/builder/signal_analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 // A decaying resonance excited once per period, like a voiced sound.
@@ -19,11 +19,6 @@ std::vector<float> PulseTrain(double period, size_t length) {
     }
   }
   return x;
-}
-
-TEST(SignalAnalysis, FindsThePeriodBelowASample) {
-  const auto x = PulseTrain(145.45, 8000);
-  EXPECT_NEAR(EstimatePeriod(x, 100, 200), 145.45, 0.5);
 }
 
 TEST(SignalAnalysis, VoicingOfPeriodicNoisyAndSilentParts) {
@@ -54,4 +49,4 @@ TEST(SignalAnalysis, MarksFormAGridAtThePeriod) {
 }
 
 }  // namespace
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zb::voicebuild {
+namespace zb::voices {
 
 // What a phone's class means for carriers and for cutting.
 enum class PhoneKind {
@@ -35,4 +35,4 @@ inline bool IsStop(const PhoneDef& p) {
 std::span<const PhoneDef> PhoneSet();
 const PhoneDef* FindPhone(const std::string& name);
 
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

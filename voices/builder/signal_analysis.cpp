@@ -1,10 +1,10 @@
-#include "voices/phonemes/signal_analysis.h"
+#include "voices/builder/signal_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 double Correlation(std::span<const float> x, long from, long to, int lag) {
@@ -19,8 +19,8 @@ double Correlation(std::span<const float> x, long from, long to, int lag) {
 
 // Zero-phase second-order low-pass (forward and backward), to keep the
 // fundamental and drop the formant ringing.
-std::vector<float> LowPass(std::span<const float> x, double cutoffHz, double rate) {
-  const double w = 2 * std::numbers::pi * cutoffHz / rate;
+std::vector<float> LowPass(std::span<const float> x, double cutoff_hz, double rate) {
+  const double w = 2 * std::numbers::pi * cutoff_hz / rate;
   const double q = std::numbers::sqrt2 / 2;
   const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
   const double a0 = 1 + alpha;
@@ -61,21 +61,6 @@ double LevelDb(std::span<const float> x, long centre, int window) {
   return 10 * std::log10(sum / n);
 }
 
-double EstimatePeriod(std::span<const float> x, int minLag, int maxLag) {
-  std::vector<double> r(maxLag + 2, 0);
-  for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
-    r[lag] = Correlation(x, 0, static_cast<long>(x.size()) - lag, lag);
-  }
-  int best = minLag;
-  for (int lag = minLag; lag <= maxLag; ++lag) {
-    if (r[lag] > r[best]) best = lag;
-  }
-  // Parabola through the peak and its neighbours.
-  const double a = r[best - 1], b = r[best], c = r[best + 1];
-  const double denom = a - 2 * b + c;
-  return best + (denom != 0 ? 0.5 * (a - c) / denom : 0.0);
-}
-
 std::vector<bool> Voicing(std::span<const float> x, double period) {
   constexpr int kWindow = 160, kHop = 32;
   const int lag = static_cast<int>(std::lround(period));
@@ -107,16 +92,16 @@ std::vector<double> PitchMarks(std::span<const float> x, const std::vector<bool>
     while (j < n && voiced[j]) ++j;
     // One phase for the whole voiced run: the grid offset whose points sit
     // highest on the low-passed wave.
-    double bestPhase = 0, bestSum = -1e30;
+    double best_phase = 0, best_sum = -1e30;
     for (double phase = 0; phase < period; phase += 0.25) {
       double sum = 0;
       for (double p = i + phase; p < j; p += period) sum += At(low, p);
-      if (sum > bestSum) bestSum = sum, bestPhase = phase;
+      if (sum > best_sum) best_sum = sum, best_phase = phase;
     }
-    for (double p = i + bestPhase; p < j; p += period) marks.push_back(p);
+    for (double p = i + best_phase; p < j; p += period) marks.push_back(p);
     i = j;
   }
   return marks;
 }
 
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

@@ -1,4 +1,4 @@
-#include "voices/espeak_voice_file.h"
+#include "voices/builder/espeak_voice_file.h"
 
 #include <espeak-ng/speak_lib.h>
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST(EspeakVoiceFileLoad, AVoiceFileInAHostileFolderLoadsAndTheCurrentFolderStay
   const fs::path before = fs::current_path();
   EXPECT_EQ(testing::InOwnProcess([&]() -> std::string {
               if (std::string e = StartEspeak(); !e.empty()) return e;
-              if (std::string e = LoadEspeakVoiceFile(folder, "zbvoice"); !e.empty()) return e;
+              if (Status s = LoadEspeakVoiceFile(folder, "zbvoice"); !s) return s.error();
               if (fs::current_path() != before) return "now in " + fs::current_path().string();
               const espeak_VOICE* voice = espeak_GetCurrentVoice();
               if (voice == nullptr || voice->identifier == nullptr) return "no current voice";
@@ -73,7 +73,7 @@ TEST(EspeakVoiceFileLoad, FailuresSayWhatAndLeaveTheCurrentFolder) {
               if (std::string e = StartEspeak(); !e.empty()) return e;
               std::string problems;
               const auto expect = [&](std::string_view name, std::string_view part) {
-                const std::string e = LoadEspeakVoiceFile(folder, name);
+                const std::string e = LoadEspeakVoiceFile(folder, name).error();
                 if (e.find(part) == std::string::npos)
                   problems +=
                       std::string(name) + ": \"" + e + "\" says no \"" + std::string(part) + "\"; ";

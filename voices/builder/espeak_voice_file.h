@@ -9,13 +9,14 @@
 // (restored right after), and espeak-ng is handed only the file's short name,
 // which the builders choose and which is checked here to pass through
 // espeak-ng unchanged; espeak-ng opens a relative name against the current
-// folder. Both voice builders (voices/builder and voices/phonemes) load their
-// flat pt-BR voice this way.
+// folder. The voice builder loads its flat pt-BR voice this way.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "voices/builder/result.h"
 
 namespace zb::voices {
 
@@ -29,8 +30,7 @@ std::string EspeakVoiceFileNameProblem(std::string_view name);
 // Selects the voice file `name` in `folder` (any path: spaces, accents,
 // capitals, "+", any length) for the running espeak-ng, which must have been
 // initialised. The current folder is `folder` only during the call and is
-// restored before this returns. Gives an empty string when the voice is
-// loaded, otherwise what went wrong.
-std::string LoadEspeakVoiceFile(const std::filesystem::path& folder, std::string_view name);
+// restored before this returns. Fails saying what went wrong.
+Status LoadEspeakVoiceFile(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace zb::voices

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "voices/phonemes/espeak_voice.h"
-#include "voices/phonemes/phoneme_set.h"
+#include "voices/builder/espeak_session.h"
+#include "voices/builder/phoneme_set.h"
 
-namespace zb::voicebuild {
+namespace zb::voices {
 
 struct Carrier {
   std::vector<const PhoneDef*> phones;  // first and last are the pauses
@@ -33,6 +33,6 @@ struct PhoneSpan {
 // refined on the signal. Empty when the events do not match the phones.
 std::optional<std::vector<PhoneSpan>> LocatePhones(const Carrier& carrier,
                                                    const std::vector<float>& audio,
-                                                   const std::vector<PhoneEvent>& events);
+                                                   const std::vector<PhonemeMark>& events);
 
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

@@ -1,10 +1,10 @@
-#include "voices/phonemes/phoneme_set.h"
+#include "voices/builder/phoneme_set.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 // The characters a name in the diphone list may hold.
@@ -33,4 +33,4 @@ TEST(PhoneSet, HoldsTheSymbolsTheEngineNames) {
 }
 
 }  // namespace
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

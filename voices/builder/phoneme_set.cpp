@@ -1,6 +1,6 @@
-#include "voices/phonemes/phoneme_set.h"
+#include "voices/builder/phoneme_set.h"
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 using K = PhoneKind;
@@ -68,4 +68,4 @@ const PhoneDef* FindPhone(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

@@ -5,15 +5,11 @@
 #include <span>
 #include <vector>
 
-namespace zb::voicebuild {
+namespace zb::voices {
 
 // Level in dB (full scale 1.0) of the window of `window` samples centred on
 // each position; -120 for digital silence.
 double LevelDb(std::span<const float> x, long centre, int window);
-
-// The period in samples of the strongest periodicity between minLag and
-// maxLag, refined below a sample, measured over the whole signal.
-double EstimatePeriod(std::span<const float> x, int minLag, int maxLag);
 
 // Per sample: true where the normalised correlation at the period over a
 // 10 ms window exceeds 0.7 and the signal is not silent.
@@ -25,4 +21,4 @@ std::vector<bool> Voicing(std::span<const float> x, double period);
 std::vector<double> PitchMarks(std::span<const float> x, const std::vector<bool>& voiced,
                                double period);
 
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

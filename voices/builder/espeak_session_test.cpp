@@ -1,4 +1,4 @@
-#include "voices/builder/espeak_render.h"
+#include "voices/builder/espeak_session.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ int Peak(const std::vector<int16_t>& samples) {
   return peak;
 }
 
-// The builder's flat voice written into a work folder, as voice_builder does.
+// The flat voice written into a work folder under a name of our choice.
 fs::path WriteFlatVoice(const fs::path& work, const std::string& name) {
   const fs::path installed = InstalledPtBrVoiceFile();
   EXPECT_FALSE(installed.empty()) << "espeak-ng's pt-BR voice is not installed";
@@ -42,7 +42,7 @@ std::string NotSpeech(const std::string& input, const Rendering& r) {
   return {};
 }
 
-TEST(EspeakRenderer, SpeaksFromAWorkFolderInAHostilePath) {
+TEST(EspeakSession, SpeaksFromAWorkFolderInAHostilePath) {
   zb::testing::TempFolder temp;
   const fs::path work = testing::HostileFolder(temp.path());
   ASSERT_GE(testing::CharacterCount(work), 250u);
@@ -50,26 +50,45 @@ TEST(EspeakRenderer, SpeaksFromAWorkFolderInAHostilePath) {
   const fs::path before = fs::current_path();
 
   EXPECT_EQ(testing::InOwnProcess([&]() -> std::string {
-              EspeakRenderer espeak(voice_file, 175);
-              if (!espeak.ok()) return espeak.error();
+              auto espeak = EspeakSession::Start(voice_file, 175);
+              if (!espeak) return espeak.error();
               if (fs::current_path() != before) return "now in " + fs::current_path().string();
               for (const char* input : {"[[_:'a:a:_:]]", "Olá, mundo."}) {
-                if (std::string e = NotSpeech(input, espeak.Render(input)); !e.empty()) return e;
+                if (std::string e = NotSpeech(input, espeak->Speak(input)); !e.empty()) return e;
               }
               return {};
             }),
             "");
 }
 
-TEST(EspeakRenderer, AVoiceFileNameEspeakWouldMangleIsReported) {
+TEST(EspeakSession, WritesTheFlatVoiceIntoAHostileWorkFolderAndSpeaks) {
+  zb::testing::TempFolder temp;
+  const fs::path work = testing::HostileFolder(temp.path());
+  ASSERT_GE(testing::CharacterCount(work), 250u);
+  const fs::path before = fs::current_path();
+
+  EXPECT_EQ(testing::InOwnProcess([&]() -> std::string {
+              auto voice = EspeakSession::StartFlat(work, 119, 175);
+              if (!voice) return voice.error();
+              if (fs::current_path() != before) return "now in " + fs::current_path().string();
+              if (!fs::is_regular_file(work / "zbflat")) return "no zbflat in the work folder";
+              const std::string phonemes = "_:'a:a:_:";
+              if (std::string e = NotSpeech(phonemes, voice->SpeakPhonemes(phonemes)); !e.empty())
+                return e;
+              const std::string text = "Olá, mundo.";
+              return NotSpeech(text, voice->Speak(text));
+            }),
+            "");
+}
+
+TEST(EspeakSession, AVoiceFileNameEspeakWouldMangleIsReported) {
   zb::testing::TempFolder temp;
   const fs::path voice_file = WriteFlatVoice(testing::HostileFolder(temp.path()), "ZbFlat");
   EXPECT_EQ(testing::InOwnProcess([&]() -> std::string {
-              EspeakRenderer espeak(voice_file, 175);
-              if (espeak.ok()) return "the voice was taken";
+              auto espeak = EspeakSession::Start(voice_file, 175);
+              if (espeak) return "the voice was taken";
               if (espeak.error().find("capital") == std::string::npos)
                 return "the error says no \"capital\": " + espeak.error();
-              if (!espeak.Render("[[a]]").samples.empty()) return "it spoke";
               return {};
             }),
             "");

@@ -1,8 +1,8 @@
-#include "voices/phonemes/carrier.h"
+#include "voices/builder/carrier.h"
 
 #include <gtest/gtest.h>
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 TEST(Carrier, WordsForEachKindOfPair) {
@@ -36,10 +36,10 @@ TEST(Carrier, RejectsEventsThatDoNotMatch) {
   const Carrier carrier = MakeCarrier(*FindPhone("t"), *FindPhone("s"));
   const std::vector<float> audio(16000, 0.1f);
   // espeak fused t and s into one affricate.
-  const std::vector<PhoneEvent> fused = {
+  const std::vector<PhonemeMark> fused = {
       {"_:", 0}, {"a", 100}, {"ts", 300}, {"a", 420}, {"_:", 700}};
   EXPECT_FALSE(LocatePhones(carrier, audio, fused).has_value());
 }
 
 }  // namespace
-}  // namespace zb::voicebuild
+}  // namespace zb::voices

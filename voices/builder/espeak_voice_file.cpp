@@ -1,4 +1,4 @@
-#include "voices/espeak_voice_file.h"
+#include "voices/builder/espeak_voice_file.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -79,19 +79,20 @@ std::string EspeakVoiceFileNameProblem(std::string_view name) {
   return {};
 }
 
-std::string LoadEspeakVoiceFile(const fs::path& folder, std::string_view name) {
-  if (std::string problem = EspeakVoiceFileNameProblem(name); !problem.empty()) return problem;
+Status LoadEspeakVoiceFile(const fs::path& folder, std::string_view name) {
+  if (std::string problem = EspeakVoiceFileNameProblem(name); !problem.empty())
+    return Error{problem};
   const fs::path file = folder / name;
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return "there is no voice file " + file.string();
+  if (!fs::is_regular_file(file, ec)) return Error{"there is no voice file " + file.string()};
 
   CurrentFolderGuard guard(folder);
-  if (!guard.error().empty()) return guard.error();
+  if (!guard.error().empty()) return Error{guard.error()};
   const std::string relative(name);
   const espeak_ERROR loaded = espeak_SetVoiceByFile(relative.c_str());
-  if (std::string back = guard.Restore(); !back.empty()) return back;
-  if (loaded != EE_OK) return "espeak-ng cannot load the voice file " + file.string();
-  return {};
+  if (std::string back = guard.Restore(); !back.empty()) return Error{back};
+  if (loaded != EE_OK) return Error{"espeak-ng cannot load the voice file " + file.string()};
+  return Ok();
 }
 
 }  // namespace zb::voices

@@ -1,58 +1,54 @@
-// The voice builder: speaks a carrier word for every diphone of the phoneme
-// set with espeak-ng's pt-br voice at a flat pitch, cuts each unit from the
-// middle of its first phone to the middle of its second, pitch-marks it,
-// evens out the levels at the cuts and writes the database and the diphone
-// list.
-//
-//   zb_voice_builder DATABASE DIPHONE_LIST WORK_FOLDER
+#include "voices/builder/engine_voice.h"
 
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <numbers>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "phosynth/database.h"
-#include "voices/phonemes/carrier.h"
-#include "voices/phonemes/espeak_voice.h"
-#include "voices/phonemes/phoneme_set.h"
-#include "voices/phonemes/resample.h"
-#include "voices/phonemes/signal_analysis.h"
+#include "voices/builder/carrier.h"
+#include "voices/builder/espeak_session.h"
+#include "voices/builder/phoneme_set.h"
+#include "voices/builder/signal_analysis.h"
 
-namespace zb::voicebuild {
+namespace zb::voices {
 namespace {
 
 constexpr int kRate = 16000;
 constexpr int kEspeakPitch = 119;  // gives F0 = 110 Hz with this voice
 constexpr int kEspeakRate = 120;   // words per minute: long, steady phones
 constexpr double kFadeMs = 25;     // fade at a unit's end before a pause
+// The F0 espeak-ng speaks the flat voice at (its pitch setting - 9 Hz).
+constexpr double kExpectedF0 = 110.0;
 
 struct Unit {
   int left = 0, right = 0;
   std::vector<float> samples;  // the block, margins included
-  double start = 0, boundary = 0, end = 0, fixedFrom = 0;
+  double start = 0, boundary = 0, end = 0, fixed_from = 0;
   std::vector<double> marks;
 };
 
-std::vector<float> Speak(EspeakVoice& voice, const std::string& mnemonics) {
-  auto utterance = voice.SpeakPhonemes(mnemonics);
-  return Resample(utterance.samples, utterance.sampleRate, kRate);
+std::vector<float> Speak(EspeakSession& voice, Resampler resampler, const std::string& mnemonics) {
+  const Rendering r = voice.SpeakPhonemes(mnemonics);
+  return ResampleWith(resampler, Samples(r), r.sample_rate, double(r.sample_rate) / kRate);
 }
 
 // Cuts the unit X-Y out of its carrier; false when the carrier's phones
 // could not be found.
-bool CutUnit(EspeakVoice& voice, const PhoneDef& x, const PhoneDef& y, double period, Unit& unit,
-             const std::string& joiner) {
+bool CutUnit(EspeakSession& voice, Resampler resampler, const PhoneDef& x, const PhoneDef& y,
+             double period, Unit& unit, const std::string& joiner) {
   const Carrier carrier = MakeCarrier(x, y, joiner);
-  auto utterance = voice.SpeakPhonemes(carrier.mnemonics);
-  const auto audio = Resample(utterance.samples, utterance.sampleRate, kRate);
+  const Rendering r = voice.SpeakPhonemes(carrier.mnemonics);
+  const auto audio =
+      ResampleWith(resampler, Samples(r), r.sample_rate, double(r.sample_rate) / kRate);
   // Events are in ms of espeak's own output, which is the same time scale.
-  const auto spans = LocatePhones(carrier, audio, utterance.events);
+  const auto spans = LocatePhones(carrier, audio, r.phonemes);
   if (!spans) return false;
   const auto voiced = Voicing(audio, period);
   const auto marks = PitchMarks(audio, voiced, period);
@@ -69,7 +65,7 @@ bool CutUnit(EspeakVoice& voice, const PhoneDef& x, const PhoneDef& y, double pe
   unit.start = a.cut - first;
   unit.boundary = b.start - first;
   unit.end = b.cut - first;
-  unit.fixedFrom =
+  unit.fixed_from =
       IsStop(x) ? std::clamp(a.burst - first, unit.start, unit.boundary) : unit.boundary;
   for (double m : marks) {
     if (m >= first && m < last) unit.marks.push_back(m - first);
@@ -107,15 +103,15 @@ double Median(std::vector<double> v) {
 // Each phone gets one level at its cut, the median over the units that cut
 // it; every unit is scaled by a gain ramp from its left cut to its right cut
 // so that neighbouring units meet at the same level.
-void EvenLevels(std::vector<Unit>& units, size_t phoneCount, double period) {
+void EvenLevels(std::vector<Unit>& units, size_t phone_count, double period) {
   constexpr double kQuiet = 1e-3;  // closures and pauses are left alone
-  std::vector<std::vector<double>> levels(phoneCount);
+  std::vector<std::vector<double>> levels(phone_count);
   for (const auto& u : units) {
     levels[u.left].push_back(EdgeRms(u, u.start, period));
     levels[u.right].push_back(EdgeRms(u, u.end, period));
   }
-  std::vector<double> target(phoneCount);
-  for (size_t p = 0; p < phoneCount; ++p) target[p] = Median(levels[p]);
+  std::vector<double> target(phone_count);
+  for (size_t p = 0; p < phone_count; ++p) target[p] = Median(levels[p]);
   auto gain = [&](double rms, int phone) {
     if (rms < kQuiet || target[phone] < kQuiet) return 1.0;
     return std::clamp(target[phone] / rms, 0.5, 2.0);
@@ -149,7 +145,7 @@ phosynth::VoiceDatabase Assemble(std::vector<Unit>& units, double period) {
     d.start = static_cast<uint32_t>(std::lround(u.start));
     d.boundary = std::max(d.start, static_cast<uint32_t>(std::lround(u.boundary)));
     d.end = std::max(d.boundary, static_cast<uint32_t>(std::lround(u.end)));
-    d.fixedFrom = std::clamp(static_cast<uint32_t>(std::lround(u.fixedFrom)), d.start, d.boundary);
+    d.fixedFrom = std::clamp(static_cast<uint32_t>(std::lround(u.fixed_from)), d.start, d.boundary);
     d.firstMark = static_cast<uint32_t>(db.marks.size());
     d.markCount = static_cast<uint32_t>(u.marks.size());
     for (double m : u.marks) db.marks.push_back(static_cast<float>(m));
@@ -169,23 +165,33 @@ phosynth::VoiceDatabase Assemble(std::vector<Unit>& units, double period) {
   return db;
 }
 
-void WriteDiphoneList(const std::string& file, const phosynth::VoiceDatabase& db) {
-  std::ofstream out(file + ".part", std::ios::binary | std::ios::trunc);
+Status WriteDiphoneList(const std::filesystem::path& file, const phosynth::VoiceDatabase& db) {
+  std::filesystem::path part = file;
+  part += ".part";
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
   out << "; Diphones of the pt-br voice (first and second phoneme of each unit).\r\n";
   out << "; Written by the voice builder together with the database.\r\n";
   for (const auto& d : db.diphones) {
     out << db.phonemes[d.left] << ' ' << db.phonemes[d.right] << "\r\n";
   }
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + file);
-  std::filesystem::rename(file + ".part", file);
+  if (!out) return Error{"cannot write " + file.string()};
+  std::error_code ec;
+  std::filesystem::rename(part, file, ec);
+  if (ec) return Error{"cannot write " + file.string() + ": " + ec.message()};
+  return Ok();
 }
 
-int Run(const std::string& database, const std::string& diphoneList, const std::string& work) {
-  EspeakVoice voice(work, kEspeakPitch, kEspeakRate);
+}  // namespace
+
+Status RenderEngineVoice(const EngineVoiceOptions& o) {
+  auto voice = EspeakSession::StartFlat(o.work, kEspeakPitch, kEspeakRate);
+  if (!voice) return Error{voice.error()};
+  const Resampler resampler = o.methods.resampler;
   // The flat source's period, measured on a long vowel.
-  const auto vowel = Speak(voice, "_:'a:_:");
-  const double period = EstimatePeriod(vowel, 100, 200);
+  const auto vowel = Speak(*voice, resampler, "_:'a:_:");
+  const double period = FindPeriodWith(o.methods.period_finder, vowel, kRate / kExpectedF0);
+  if (period <= 0) return Error{"the flat voice has no steady pitch"};
 
   const auto phones = PhoneSet();
   std::vector<Unit> units;
@@ -200,11 +206,11 @@ int Run(const std::string& database, const std::string& diphoneList, const std::
         const double margin = std::ceil(period) + 2;
         unit.samples.assign(static_cast<size_t>(2 * margin + 640), 0.0f);
         unit.start = margin, unit.boundary = margin + 320, unit.end = margin + 640;
-        unit.fixedFrom = unit.boundary;
+        unit.fixed_from = unit.boundary;
         units.push_back(std::move(unit));
-      } else if (CutUnit(voice, phones[i], phones[j], period, unit, "") ||
-                 CutUnit(voice, phones[i], phones[j], period, unit, "%") ||
-                 CutUnit(voice, phones[i], phones[j], period, unit, "-")) {
+      } else if (CutUnit(*voice, resampler, phones[i], phones[j], period, unit, "") ||
+                 CutUnit(*voice, resampler, phones[i], phones[j], period, unit, "%") ||
+                 CutUnit(*voice, resampler, phones[i], phones[j], period, unit, "-")) {
         units.push_back(std::move(unit));
       } else {
         failed.push_back(phones[i].name + "-" + phones[j].name);
@@ -213,28 +219,19 @@ int Run(const std::string& database, const std::string& diphoneList, const std::
   }
   EvenLevels(units, phones.size(), period);
   const auto db = Assemble(units, period);
-  phosynth::SaveDatabase(database, db);
-  WriteDiphoneList(diphoneList, db);
-
-  std::ofstream report(std::filesystem::path(work) / "missing-diphones.txt");
-  for (const auto& f : failed) report << f << "\n";
-  std::printf("voice: F0 %.2f Hz, %zu diphones, %zu not rendered (see %s/missing-diphones.txt)\n",
-              kRate / period, db.diphones.size(), failed.size(), work.c_str());
-  return 0;
-}
-
-}  // namespace
-}  // namespace zb::voicebuild
-
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s DATABASE DIPHONE_LIST WORK_FOLDER\n", argv[0]);
-    return 2;
-  }
   try {
-    return zb::voicebuild::Run(argv[1], argv[2], argv[3]);
+    phosynth::SaveDatabase(o.database, db);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "voice builder: %s\n", e.what());
-    return 1;
+    return Error{e.what()};
   }
+  if (Status s = WriteDiphoneList(o.diphone_list, db); !s) return s;
+
+  const std::filesystem::path missing = o.work / "missing-diphones.txt";
+  std::ofstream report(missing);
+  for (const auto& f : failed) report << f << "\n";
+  std::printf("voice: F0 %.2f Hz, %zu diphones, %zu not rendered (see %s)\n", kRate / period,
+              db.diphones.size(), failed.size(), missing.c_str());
+  return Ok();
 }
+
+}  // namespace zb::voices

@@ -1,0 +1,115 @@
+#include "voices/measure/voice_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zb::voices {
+namespace {
+
+// Zero-phase second-order low-pass (forward and backward).
+std::vector<float> LowPass(std::span<const float> x, double cutoff_hz, double rate) {
+  const double w = 2 * std::numbers::pi * cutoff_hz / rate;
+  const double alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2), c = std::cos(w);
+  const double a0 = 1 + alpha;
+  const double b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, b2 = b0;
+  const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  std::vector<float> y(x.begin(), x.end());
+  for (int pass = 0; pass < 2; ++pass) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (auto& v : y) {
+      const double in = v;
+      const double out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = in, y2 = y1, y1 = out;
+      v = static_cast<float>(out);
+    }
+    std::reverse(y.begin(), y.end());
+  }
+  return y;
+}
+
+double Correlation(std::span<const float> x, long from, long length, long lag) {
+  double xy = 0, xx = 0, yy = 0;
+  for (long i = from; i < from + length; ++i) {
+    xy += double(x[i]) * x[i + lag];
+    xx += double(x[i]) * x[i];
+    yy += double(x[i + lag]) * x[i + lag];
+  }
+  return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+}
+
+}  // namespace
+
+std::vector<double> TrackF0(std::span<const float> x, int rate, double expected_hz) {
+  const std::vector<float> low = LowPass(x, 1.5 * expected_hz, rate);
+  const double period = rate / expected_hz;
+  const long window = std::lround(2 * period);
+  const long lo = static_cast<long>(period / 1.4), hi = static_cast<long>(period / 0.7) + 1;
+  std::vector<double> f0;
+  for (long from = 0; from + window + hi + 1 < static_cast<long>(low.size());
+       from += std::lround(period)) {
+    double energy = 0;
+    for (long i = from; i < from + window; ++i) energy += double(x[i]) * x[i];
+    if (10 * std::log10(energy / window + 1e-20) < -40) continue;
+    long best = 0;
+    double best_r = 0.8;  // voiced frames only
+    for (long lag = lo; lag <= hi; ++lag) {
+      const double r = Correlation(low, from, window, lag);
+      if (r > best_r) best_r = r, best = lag;
+    }
+    if (best == 0 || best == lo || best == hi) continue;
+    const double a = Correlation(low, from, window, best - 1);
+    const double c = Correlation(low, from, window, best + 1);
+    const double denom = a - 2 * best_r + c;
+    const double lag = best + (denom != 0 ? 0.5 * (a - c) / denom : 0.0);
+    f0.push_back(rate / lag);
+  }
+  return f0;
+}
+
+std::vector<double> BandLevels(std::span<const float> x, int rate, long centre, double period) {
+  const long half = std::lround(period);
+  if (centre - half < 0 || centre + half > static_cast<long>(x.size())) return {};
+  std::vector<double> frame;
+  double energy = 0;
+  for (long i = centre - half; i < centre + half; ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(std::numbers::pi * (i - centre + half) / half);
+    frame.push_back(x[i] * hann);
+    energy += double(x[i]) * x[i];
+  }
+  if (10 * std::log10(energy / (2 * half) + 1e-20) < -45) return {};
+  constexpr int kBands = 16, kBinsPerBand = 5;
+  constexpr double kFirstHz = 100, kBinHz = (4000 - kFirstHz) / (kBands * kBinsPerBand);
+  std::vector<double> levels;
+  for (int band = 0; band < kBands; ++band) {
+    double power = 0;
+    for (int bin = 0; bin < kBinsPerBand; ++bin) {
+      const double hz = kFirstHz + (band * kBinsPerBand + bin + 0.5) * kBinHz;
+      double re = 0, im = 0;
+      for (size_t n = 0; n < frame.size(); ++n) {
+        const double phase = 2 * std::numbers::pi * hz * static_cast<double>(n) / rate;
+        re += frame[n] * std::cos(phase);
+        im -= frame[n] * std::sin(phase);
+      }
+      power += re * re + im * im;
+    }
+    levels.push_back(10 * std::log10(power + 1e-20));
+  }
+  return levels;
+}
+
+double SpectralDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.empty() || a.size() != b.size()) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
+  return sum / static_cast<double>(a.size());
+}
+
+double Quantile(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
+  const size_t k = std::min(values.size() - 1, static_cast<size_t>(q * values.size()));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(k), values.end());
+  return values[k];
+}
+
+}  // namespace zb::voices
