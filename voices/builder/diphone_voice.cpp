@@ -7,7 +7,9 @@
 #include <span>
 
 #include "voices/builder/espeak_session.h"
+#include "voices/builder/period.h"
 #include "voices/builder/recordings.h"
+#include "voices/builder/resample.h"
 #include "voices/builder/sound_shaping.h"
 #include "voices/builder/unit_table.h"
 #include "voices/builder/voice_files.h"
@@ -73,9 +75,9 @@ size_t PhonemeStart(const Rendering& r, size_t i, double step) {
 // pitch period when the sound ends voiced, and ramp the edges. keep_until,
 // when not 0, cuts the sound there first (resampled samples); begin_out
 // receives where the kept sound began.
-std::vector<float> Shape(const Rendering& r, Resampler resampler, double step, bool voiced_end,
-                         size_t keep_until = 0, size_t* begin_out = nullptr) {
-  std::vector<float> s = ResampleWith(resampler, Samples(r), r.sample_rate, step);
+std::vector<float> Shape(const Rendering& r, double step, bool voiced_end, size_t keep_until = 0,
+                         size_t* begin_out = nullptr) {
+  std::vector<float> s = Resample(Samples(r), step);
   if (keep_until > 0 && keep_until < s.size()) s.resize(keep_until);
   const Extent e = SoundExtent(s, kSilenceThreshold);
   if (e.empty()) return {};
@@ -110,7 +112,7 @@ std::vector<std::string> Spoken(const Rendering& r) {
 
 // A unit's sound: shaped, its leading stops and fricatives raised, the
 // closure of a voiceless stop put in front, and its vowel level measured.
-Shaped ShapeUnit(const UnitRecipe& recipe, const Rendering& r, Resampler resampler, double step) {
+Shaped ShapeUnit(const UnitRecipe& recipe, const Rendering& r, double step) {
   Shaped s;
   const bool kept_part = recipe.keep >= 0;
   // espeak-ng stamps a vowel late by a few ms; cut a little before its mark.
@@ -120,8 +122,7 @@ Shaped ShapeUnit(const UnitRecipe& recipe, const Rendering& r, Resampler resampl
     keep_until = mark > kKeepMargin ? mark - kKeepMargin : 0;
   }
   size_t begin = 0;
-  s.sound =
-      Shape(r, resampler, step, !kept_part && EndsVoiced(recipe.phonemes), keep_until, &begin);
+  s.sound = Shape(r, step, !kept_part && EndsVoiced(recipe.phonemes), keep_until, &begin);
   if (s.sound.empty()) return s;
   if (recipe.obstruent > 0) {
     size_t until = s.sound.size();  // the whole unit when it is all obstruent
@@ -194,7 +195,6 @@ Status AddJoinedUnits(std::vector<Unit>& units) {
 // The rendering context every unit and recording shares.
 struct Renderer {
   EspeakSession& espeak;
-  Resampler resampler;
   double step;  // input samples per output sample
 };
 
@@ -213,7 +213,7 @@ Result<double> BuildInventory(Renderer& r, const std::string& name, int wpm,
       problems += recipe.name + ": espeak-ng spoke \"" + Joined(Spoken(rendering)) + "\" for \"" +
                   Joined(recipe.phonemes) + "\"\n";
     }
-    Shaped s = ShapeUnit(recipe, rendering, r.resampler, r.step);
+    Shaped s = ShapeUnit(recipe, rendering, r.step);
     if (s.sound.empty()) problems += recipe.name + " is silent\n";
     shaped.push_back(std::move(s));
   }
@@ -241,7 +241,7 @@ Status BuildRecordings(Renderer& r, const std::vector<Recording>& list, const fs
                        double level) {
   for (const Recording& rec : list) {
     const Rendering rendering = r.espeak.Speak("[[_:]]" + rec.spoken);
-    std::vector<float> s = Shape(rendering, r.resampler, r.step, false);
+    std::vector<float> s = Shape(rendering, r.step, false);
     if (s.empty()) return Error{rec.file_stem + " is silent"};
     // Words and names as loud as the units, without clipping.
     double g = level / ActiveRms(s);
@@ -267,10 +267,9 @@ Status RenderDiphoneVoice(DiphoneVoiceOptions o) {
   // Measure the period of a long vowel, so that resampling gives exactly
   // kPeriod samples per period whatever F0 espeak-ng makes.
   const Rendering calibration = espeak->Speak("[[_:'a:a:a:a:_:]]");
-  const double period = FindPeriodWith(o.methods.period_finder, Samples(calibration),
-                                       calibration.sample_rate / kExpectedF0);
+  const double period = PeriodNear(Samples(calibration), calibration.sample_rate / kExpectedF0);
   if (period <= 0) return Error{"the flat voice has no steady pitch"};
-  Renderer renderer{*espeak, o.methods.resampler, period / kPeriod};
+  Renderer renderer{*espeak, period / kPeriod};
   std::printf("voice_builder: F0 %.2f Hz, %.3f input samples per output sample\n",
               calibration.sample_rate / period, renderer.step);
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "voices/builder/result.h"
-#include "voices/builder/signal_methods.h"
 
 namespace zb::voices {
 
@@ -20,7 +19,6 @@ struct DiphoneVoiceOptions {
   // rendered at.
   std::vector<std::pair<std::string, int>> inventories;
   int words_wpm = 170;  // for the letter names and number words
-  SignalMethods methods;
 };
 
 Status RenderDiphoneVoice(DiphoneVoiceOptions options);

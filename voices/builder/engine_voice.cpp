@@ -14,7 +14,9 @@
 #include "phosynth/database.h"
 #include "voices/builder/carrier.h"
 #include "voices/builder/espeak_session.h"
+#include "voices/builder/period.h"
 #include "voices/builder/phoneme_set.h"
+#include "voices/builder/resample.h"
 #include "voices/builder/signal_analysis.h"
 
 namespace zb::voices {
@@ -34,19 +36,18 @@ struct Unit {
   std::vector<double> marks;
 };
 
-std::vector<float> Speak(EspeakSession& voice, Resampler resampler, const std::string& mnemonics) {
+std::vector<float> Speak(EspeakSession& voice, const std::string& mnemonics) {
   const Rendering r = voice.SpeakPhonemes(mnemonics);
-  return ResampleWith(resampler, Samples(r), r.sample_rate, double(r.sample_rate) / kRate);
+  return Resample(Samples(r), double(r.sample_rate) / kRate);
 }
 
 // Cuts the unit X-Y out of its carrier; false when the carrier's phones
 // could not be found.
-bool CutUnit(EspeakSession& voice, Resampler resampler, const PhoneDef& x, const PhoneDef& y,
-             double period, Unit& unit, const std::string& joiner) {
+bool CutUnit(EspeakSession& voice, const PhoneDef& x, const PhoneDef& y, double period, Unit& unit,
+             const std::string& joiner) {
   const Carrier carrier = MakeCarrier(x, y, joiner);
   const Rendering r = voice.SpeakPhonemes(carrier.mnemonics);
-  const auto audio =
-      ResampleWith(resampler, Samples(r), r.sample_rate, double(r.sample_rate) / kRate);
+  const auto audio = Resample(Samples(r), double(r.sample_rate) / kRate);
   // Events are in ms of espeak's own output, which is the same time scale.
   const auto spans = LocatePhones(carrier, audio, r.phonemes);
   if (!spans) return false;
@@ -187,10 +188,9 @@ Status WriteDiphoneList(const std::filesystem::path& file, const phosynth::Voice
 Status RenderEngineVoice(const EngineVoiceOptions& o) {
   auto voice = EspeakSession::StartFlat(o.work, kEspeakPitch, kEspeakRate);
   if (!voice) return Error{voice.error()};
-  const Resampler resampler = o.methods.resampler;
   // The flat source's period, measured on a long vowel.
-  const auto vowel = Speak(*voice, resampler, "_:'a:_:");
-  const double period = FindPeriodWith(o.methods.period_finder, vowel, kRate / kExpectedF0);
+  const auto vowel = Speak(*voice, "_:'a:_:");
+  const double period = PeriodNear(vowel, kRate / kExpectedF0);
   if (period <= 0) return Error{"the flat voice has no steady pitch"};
 
   const auto phones = PhoneSet();
@@ -208,9 +208,9 @@ Status RenderEngineVoice(const EngineVoiceOptions& o) {
         unit.start = margin, unit.boundary = margin + 320, unit.end = margin + 640;
         unit.fixed_from = unit.boundary;
         units.push_back(std::move(unit));
-      } else if (CutUnit(*voice, resampler, phones[i], phones[j], period, unit, "") ||
-                 CutUnit(*voice, resampler, phones[i], phones[j], period, unit, "%") ||
-                 CutUnit(*voice, resampler, phones[i], phones[j], period, unit, "-")) {
+      } else if (CutUnit(*voice, phones[i], phones[j], period, unit, "") ||
+                 CutUnit(*voice, phones[i], phones[j], period, unit, "%") ||
+                 CutUnit(*voice, phones[i], phones[j], period, unit, "-")) {
         units.push_back(std::move(unit));
       } else {
         failed.push_back(phones[i].name + "-" + phones[j].name);

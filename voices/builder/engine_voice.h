@@ -6,13 +6,11 @@
 #include <filesystem>
 
 #include "voices/builder/result.h"
-#include "voices/builder/signal_methods.h"
 
 namespace zb::voices {
 
 struct EngineVoiceOptions {
   std::filesystem::path database, diphone_list, work;
-  SignalMethods methods{Resampler::kRates, PeriodFinder::kStrongest};
 };
 
 Status RenderEngineVoice(const EngineVoiceOptions& options);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace zb::voices {
 namespace {
@@ -41,25 +40,6 @@ double PeriodNear(std::span<const float> x, double expected_period) {
   if (best == 0) return 0;
   return best +
          std::clamp(PeakShift(correlation(best - 1), best_r, correlation(best + 1)), -0.5, 0.5);
-}
-
-double StrongestPeriod(std::span<const float> x, int min_lag, int max_lag) {
-  auto correlation = [&](int lag) {
-    double xy = 0, xx = 0, yy = 0;
-    for (long i = 0; i + lag < static_cast<long>(x.size()); ++i) {
-      xy += x[i] * x[i + lag];
-      xx += x[i] * x[i];
-      yy += x[i + lag] * x[i + lag];
-    }
-    return (xx > 0 && yy > 0) ? xy / std::sqrt(xx * yy) : 0;
-  };
-  std::vector<double> r(max_lag + 2, 0);
-  for (int lag = min_lag - 1; lag <= max_lag + 1; ++lag) r[lag] = correlation(lag);
-  int best = min_lag;
-  for (int lag = min_lag; lag <= max_lag; ++lag) {
-    if (r[lag] > r[best]) best = lag;
-  }
-  return best + PeakShift(r[best - 1], r[best], r[best + 1]);
 }
 
 }  // namespace zb::voices

@@ -10,8 +10,4 @@ namespace zb::voices {
 // the sound; 0 when nothing correlates above 0.5.
 double PeriodNear(std::span<const float> x, double expected_period);
 
-// The strongest periodicity between min_lag and max_lag, correlating the
-// whole sound.
-double StrongestPeriod(std::span<const float> x, int min_lag, int max_lag);
-
 }  // namespace zb::voices

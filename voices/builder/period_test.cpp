@@ -35,9 +35,9 @@ TEST(PeriodNear, MeasuresThePitchPeriodToAFraction) {
   EXPECT_EQ(PeriodNear(std::vector<float>(22050, 0), 200), 0);
 }
 
-TEST(StrongestPeriod, FindsThePeriodBelowASample) {
+TEST(PeriodNear, FindsThePeriodOfAVoicedSoundBelowASample) {
   const auto x = PulseTrain(145.45, 8000);
-  EXPECT_NEAR(StrongestPeriod(x, 100, 200), 145.45, 0.5);
+  EXPECT_NEAR(PeriodNear(x, 16000 / 110.0), 145.45, 0.5);
 }
 
 }  // namespace

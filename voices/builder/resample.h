@@ -8,13 +8,9 @@
 namespace zb::voices {
 
 // Output sample n is read at input position n * step, through a low-pass at
-// 96 % of the output's Nyquist frequency. For a step that is not a ratio of
-// two whole rates (the diphone voice's, which makes one pitch period a whole
-// number of samples).
-std::vector<float> ResampleByStep(std::span<const float> in, double step);
-
-// Conversion between two whole rates, cut off at 95 % of the lower of the two
-// Nyquist frequencies; the taps of each output phase are computed once.
-std::vector<float> ResampleRates(std::span<const float> in, int in_rate, int out_rate);
+// 96 % of the lower of the two Nyquist frequencies. The step need not be a
+// ratio of two whole rates: the diphone voice's makes one pitch period a
+// whole number of samples. A step of 1 gives a copy.
+std::vector<float> Resample(std::span<const float> in, double step);
 
 }  // namespace zb::voices

@@ -31,21 +31,21 @@ float Peak(std::span<const float> s) {
   return peak;
 }
 
-TEST(ResampleByStep, KeepsSpeechBandAndRemovesWhatCannotBeStored) {
+TEST(Resample, KeepsSpeechBandAndRemovesWhatCannotBeStored) {
   // Half the rate: a 1 kHz tone keeps its level and frequency.
-  const auto low = ResampleByStep(Sine(1000, 22050, 1.0), 2.0);
+  const auto low = Resample(Sine(1000, 22050, 1.0), 2.0);
   ASSERT_NEAR(static_cast<double>(low.size()), 11025, 1);
   const std::span<const float> middle(low.data() + 1000, 9000);
   EXPECT_NEAR(Peak(middle), 0.5, 0.02);
   EXPECT_NEAR(ZeroCrossings(low), 2000, 4);
   // A tone above the new Nyquist frequency (5512 Hz) would alias: it is gone.
-  const auto high = ResampleByStep(Sine(8000, 22050, 1.0), 2.0);
+  const auto high = Resample(Sine(8000, 22050, 1.0), 2.0);
   EXPECT_LT(Peak(std::span<const float>(high.data() + 1000, 9000)), 0.01);
 }
 
-TEST(ResampleRates, KeepsFrequencyAndLevel) {
+TEST(Resample, KeepsFrequencyAndLevel) {
   for (double hertz : {110.0, 1000.0, 5000.0}) {
-    const auto out = ResampleRates(Sine(hertz, 22050, 1.0), 22050, 16000);
+    const auto out = Resample(Sine(hertz, 22050, 1.0), 22050.0 / 16000);
     EXPECT_NEAR(static_cast<double>(out.size()), 16000, 2);
     // Compare with the ideal sine at the output rate, away from the edges.
     const auto ideal = Sine(hertz, 16000, 1.0);
@@ -57,17 +57,24 @@ TEST(ResampleRates, KeepsFrequencyAndLevel) {
   }
 }
 
-TEST(ResampleRates, RemovesWhatTheLowerRateCannotHold) {
-  const auto out = ResampleRates(Sine(10000, 22050, 0.5), 22050, 16000);
+TEST(Resample, RemovesWhatTheLowerRateCannotHold) {
+  const auto out = Resample(Sine(10000, 22050, 0.5), 22050.0 / 16000);
   double peak = 0;
   for (size_t i = 100; i + 100 < out.size(); ++i) peak = std::max(peak, double(std::fabs(out[i])));
   EXPECT_LT(peak, 0.01);
 }
 
-TEST(ResampleRates, SameRateIsACopy) {
+TEST(Resample, UpsamplingKeepsTheLevel) {
+  const auto out = Resample(Sine(1000, 11025, 1.0), 0.5);
+  ASSERT_NEAR(static_cast<double>(out.size()), 22050, 1);
+  EXPECT_NEAR(Peak(std::span<const float>(out.data() + 1000, 20000)), 0.5, 0.02);
+  EXPECT_NEAR(ZeroCrossings(out), 2000, 4);
+}
+
+TEST(Resample, SameRateIsACopy) {
   const std::vector<float> x = {0.1f, -0.2f, 0.3f};
-  EXPECT_EQ(ResampleRates(x, 16000, 16000), x);
-  EXPECT_TRUE(ResampleRates({}, 22050, 16000).empty());
+  EXPECT_EQ(Resample(x, 1.0), x);
+  EXPECT_TRUE(Resample({}, 22050.0 / 16000).empty());
 }
 
 }  // namespace

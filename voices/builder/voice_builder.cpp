@@ -4,8 +4,6 @@
 //   voice_builder diphone --work DIR --letters DIR --diphones DIR
 //                 --inventory NAME:WPM [--inventory NAME:WPM ...] [--words-wpm WPM]
 //   voice_builder engine DATABASE DIPHONE_LIST WORK_FOLDER
-//
-// Both take [--resampler step|rates] [--period-finder near|strongest].
 
 #include <charconv>
 #include <cstdio>
@@ -23,30 +21,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: voice_builder diphone --work DIR --letters DIR --diphones DIR "
     "--inventory NAME:WPM ... [--words-wpm WPM]\n"
-    "       voice_builder engine DATABASE DIPHONE_LIST WORK_FOLDER\n"
-    "       (both: [--resampler step|rates] [--period-finder near|strongest])\n";
+    "       voice_builder engine DATABASE DIPHONE_LIST WORK_FOLDER\n";
 
 std::optional<int> ParseInt(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-// Takes a --resampler or --period-finder option; false when key is neither
-// or its value is unknown.
-bool ParseMethod(const std::string& key, const std::string& value, SignalMethods& methods) {
-  if (key == "--resampler") {
-    const auto r = ParseResampler(value);
-    if (r) methods.resampler = *r;
-    return r.has_value();
-  }
-  if (key == "--period-finder") {
-    const auto p = ParsePeriodFinder(value);
-    if (p) methods.period_finder = *p;
-    return p.has_value();
-  }
-  return false;
 }
 
 std::optional<DiphoneVoiceOptions> ParseDiphoneOptions(const std::vector<std::string>& args) {
@@ -72,7 +53,7 @@ std::optional<DiphoneVoiceOptions> ParseDiphoneOptions(const std::vector<std::st
                            : ParseInt(std::string_view(value).substr(colon + 1));
       if (!wpm) return std::nullopt;
       o.inventories.emplace_back(value.substr(0, colon), *wpm);
-    } else if (!ParseMethod(key, value, o.methods)) {
+    } else {
       return std::nullopt;
     }
   }
@@ -81,22 +62,8 @@ std::optional<DiphoneVoiceOptions> ParseDiphoneOptions(const std::vector<std::st
 }
 
 std::optional<EngineVoiceOptions> ParseEngineOptions(const std::vector<std::string>& args) {
-  EngineVoiceOptions o;
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (!args[i].starts_with("--")) {
-      paths.push_back(args[i]);
-    } else if (i + 1 >= args.size() || !ParseMethod(args[i], args[i + 1], o.methods)) {
-      return std::nullopt;
-    } else {
-      ++i;
-    }
-  }
-  if (paths.size() != 3) return std::nullopt;
-  o.database = paths[0];
-  o.diphone_list = paths[1];
-  o.work = paths[2];
-  return o;
+  if (args.size() != 3) return std::nullopt;
+  return EngineVoiceOptions{args[0], args[1], args[2]};
 }
 
 int Usage() {
