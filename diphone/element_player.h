@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diphone/output_buffer.h"
 #include "diphone/unit_inventory.h"
@@ -25,6 +27,34 @@ struct DiphoneShaping {
 inline constexpr size_t kMaxElement = 40;
 inline constexpr size_t kMaxPiece = 12;
 
+// One step of playing an element, as peeling finds it.
+struct PeeledUnit {
+  enum class Kind {
+    kPlay,     // a unit of the inventory ("$KA", any case) or a letter recording ("_65")
+    kNoise,    // a name too short for any fallback: a burst of noise
+    kNothing,  // a name with no fallback: nothing is played
+  };
+  Kind kind = Kind::kPlay;
+  std::string name;
+  int mode = 0;         // the stress mode it plays in: below 2 it may be shortened
+  double factor = 1.0;  // its length factor
+};
+
+struct Peeling {
+  std::vector<PeeledUnit> units;  // in playing order
+  int stress_mode = 1;            // the stress mode after the element
+};
+
+// Whether a unit name ("$KA" in any case, or a letter recording's "_65")
+// can be played.
+using UnitExists = std::function<bool(std::string_view name)>;
+
+// How the player plays element e (at most 40 characters are read) at length
+// factor f, starting in stress_mode: peeled from the right into pieces, each
+// piece turned into unit names, and a name that does not exist replaced by
+// its fallbacks.
+Peeling PeelElement(std::string_view e, double f, int stress_mode, const UnitExists& exists);
+
 class ElementPlayer {
  public:
   // The player keeps references: all four outlive it. letter_folder ends
@@ -39,10 +69,9 @@ class ElementPlayer {
   void PlayElement(std::string_view e, double f);
 
  private:
-  void PlayPiece(std::string_view p, double f);
-  void PlayUnitName(std::string_view name, int mode, double f);
-  bool PlayInventoryUnit(std::string_view name, int mode, double f);
-  bool PlayLetterRecording(std::string_view name);
+  bool Exists(std::string_view name) const;
+  void PlayInventoryUnit(std::string_view name, int mode, double f);
+  void PlayLetterRecording(std::string_view name);
 
   UnitInventory& inventory_;
   OutputBuffer& output_;

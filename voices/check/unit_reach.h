@@ -1,8 +1,8 @@
 // Which inventory units and letter recordings a UnitString asks for, found
 // by walking it as the diphone synthesizer does: elements cut at blanks and
-// group ends, peeled into pieces, pieces turned into unit names, and missing
-// names replaced by the fixed fallbacks. Used to check that a voice's rules
-// only produce what its inventory can play.
+// group ends, then peeled by the synthesizer's own peeling (PeelElement,
+// diphone/element_player.h) with its fallbacks. Used to check that a
+// voice's rules only produce what its inventory can play.
 #pragma once
 
 #include <set>
@@ -27,8 +27,6 @@ class UnitReachWalker {
 
  private:
   void Element(std::string_view e, UnitReach& out) const;
-  void Piece(std::string_view p, UnitReach& out) const;
-  void Name(const std::string& name, UnitReach& out) const;
 
   std::set<std::string> inventory_;
   std::set<std::string> letters_;
