@@ -42,6 +42,11 @@ ProgramResult RunExecutable(const std::string& path, const std::vector<std::stri
   const int error_fd = mkstemp(error_name);
   std::map<std::string, std::string> all = env;
   all.emplace("ZELBAR_VIDEO", "headless");
+  // The developer's own settings folder must not change what a test sees:
+  // unless the test names a home or a configuration folder, there is none.
+  if (!env.count("HOME") && !env.count("XDG_CONFIG_HOME")) {
+    all.emplace("XDG_CONFIG_HOME", "/nonexistent/zelbar-tests-have-no-settings-folder");
+  }
   std::string command = working_folder.empty() ? "" : "cd " + Quote(working_folder) + " && ";
   command += "env";
   for (const auto& [k, v] : all) command += ' ' + Quote(k + "=" + v);

@@ -16,7 +16,8 @@ struct ProgramResult {
 
 // name is a program in build/bin; env entries are added to the environment,
 // where ZELBAR_VIDEO is headless unless env names it (so that no test opens
-// a window on a desktop). stdin_text is fed on standard input, from a file;
+// a window on a desktop), and no user settings folder is found unless env
+// names HOME or XDG_CONFIG_HOME. stdin_text is fed on standard input, from a file;
 // working_folder, when given, is the folder the program starts in.
 ProgramResult RunProgram(const std::string& name, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},
