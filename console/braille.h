@@ -11,7 +11,8 @@
 namespace zb {
 
 // Sets and announces the braille mode (the settings' MODO value as the
-// window opens; Ctrl+Alt+F11 and Ctrl+Alt+F12): 0 off with a low tone when
+// window opens; Ctrl+Alt+F11 or Ctrl+Shift+F11, Ctrl+Alt+F12 or
+// Ctrl+Shift+F12): 0 off with a low tone when
 // it was on; 1 or 2 (a value above 2 means 1) with a middle tone followed by
 // a high one for 1, a low one for 2.
 void ConsoleSetBrailleMode(int mode);

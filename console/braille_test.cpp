@@ -294,6 +294,38 @@ TEST_F(BrailleTones, CtrlAltF11StepsThroughTheModesAndF12TurnsThemOff) {
   EXPECT_EQ(QueuedKeys(), Entries{});
 }
 
+// Where the window system takes Ctrl+Alt+F-keys for itself, Ctrl+Shift
+// does the same; Ctrl or Shift alone with F11 and F12 stay function keys.
+TEST_F(BrailleTones, CtrlShiftF11AndF12DoWhatCtrlAltDoes) {
+  using Tones = std::vector<std::string>;
+  struct Step {
+    const char* keys;
+    int mode;
+    Tones tones;
+    Entries queued;
+  };
+  const Step steps[] = {
+      {"0:Ctrl+Shift+F11", 1, {"800", "stop", "1600", "stop"}, {}},
+      {"0:Ctrl+Shift+F11", 2, {"800", "stop", "400", "stop"}, {}},
+      {"0:Ctrl+Alt+F11", 1, {"800", "stop", "1600", "stop"}, {}},
+      {"0:Ctrl+Shift+F12", 0, {"100", "stop"}, {}},
+      {"0:Ctrl+Shift+F12", 0, {}, {}},
+      {"0:Ctrl+Alt+Shift+F11", 1, {"800", "stop", "1600", "stop"}, {}},
+      {"0:Ctrl+Alt+Shift+F12", 0, {"100", "stop"}, {}},
+      {"0:Shift+F11,0:Ctrl+F12", 0, {}, {0, 69, 0, 105}},
+  };
+  Tones expected;
+  for (const Step& s : steps) {
+    Type(s.keys);
+    ConsolePumpAllMessages();
+    EXPECT_EQ(BrailleMode(), s.mode) << s.keys;
+    expected.insert(expected.end(), s.tones.begin(), s.tones.end());
+    EXPECT_EQ(Heard(), expected) << s.keys;
+    EXPECT_EQ(QueuedKeys(), s.queued) << s.keys;
+    while (ConsoleKeyWaiting()) ConsoleReadKey();
+  }
+}
+
 TEST_F(BrailleTones, TheSettingsModeIsAnnouncedAsTheWindowOpens) {
   struct Case {
     const char* modo;

@@ -83,7 +83,10 @@ void ConsoleOpen() {
   if (ScreenExists()) return;
   ConsoleInitialise();
   ConsoleWindowState& w = W();
-  const ConsoleSettings settings = ReadConsoleSettings(platform::WorkArea());
+  const platform::SystemMetrics sys = platform::GetSystemMetrics();
+  const platform::Size decoration{2 * sys.sizing_frame.width,
+                                  2 * sys.sizing_frame.height + sys.caption_height};
+  const ConsoleSettings settings = ReadConsoleSettings(platform::WorkArea(), decoration);
   ScreenConfigure(settings);
   MagnifierSetZoomFactor(settings.zoom_factor);
   DisplayCreateFont(settings);

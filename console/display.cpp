@@ -15,6 +15,10 @@ struct Display {
   int line_height = 16;
   int ascent = 13;
   int text_offset = 0;
+  // The first column and row the window shows: not 0 only when the window
+  // is too small for the whole screen (a font larger than the screen allows).
+  int view_column = 0;
+  int view_row = 0;
 };
 
 Display& D() {
@@ -42,9 +46,36 @@ void DrawStretchOn(platform::Canvas& canvas, int row, int x1, int x2) {
     canvas.SetColours(IndexColour(a & 15), IndexColour(a >> 4));
     const std::string_view run(reinterpret_cast<const char*>(chars.data()) + x,
                                static_cast<size_t>(end - x));
-    canvas.DrawText(platform::Point{x * d.cell_width + d.text_offset, row * d.line_height}, run);
+    const platform::Point at = DisplayCellOrigin(x, row);
+    canvas.DrawText(platform::Point{at.x + d.text_offset, at.y}, run);
     x = end;
   }
+}
+
+// The first cell shown along one axis so that the cell at wanted is among
+// the shown ones. The view stays while the cell is in it; otherwise the
+// cell becomes the last one shown, so that what was written before it is
+// in view too.
+int FollowAxis(int first, int shown, int wanted, int cells) {
+  if (shown >= cells) return 0;
+  if (wanted < first || wanted >= first + shown) first = wanted - shown + 1;
+  return std::clamp(first, 0, cells - shown);
+}
+
+// Moves the view so that the cursor's cell is shown; answers whether it moved.
+bool FollowCursor() {
+  Display& d = D();
+  const platform::Size client = platform::ClientSize(ConsoleWindow());
+  const int columns = std::max(1, client.width / d.cell_width);
+  const int rows = std::max(1, client.height / d.line_height);
+  // The cursor may stand past the last column; its row is what counts then.
+  const int column = std::min(CursorColumn(), kColumns - 1);
+  const int view_column = FollowAxis(d.view_column, columns, column, kColumns);
+  const int view_row = FollowAxis(d.view_row, rows, CursorRow(), kRows);
+  if (view_column == d.view_column && view_row == d.view_row) return false;
+  d.view_column = view_column;
+  d.view_row = view_row;
+  return true;
 }
 
 }  // namespace
@@ -59,7 +90,11 @@ void DisplayCreateFont(const ConsoleSettings& settings) {
 }
 
 void DisplayDeleteFont() {
-  D().font.reset();
+  Display& d = D();
+  d.font.reset();
+  // A window made again shows the screen from its corner.
+  d.view_column = 0;
+  d.view_row = 0;
 }
 
 platform::Size DisplayOuterSize() {
@@ -94,14 +129,17 @@ void DisplaySizeLimits(platform::SizeLimits& limits) {
 }
 
 void DisplayPaint() {
+  // A window resized smaller than the screen keeps the cursor in view;
+  // the part this cycle does not cover is painted by the next.
+  if (ScreenExists() && FollowCursor()) platform::InvalidateWindow(ConsoleWindow(), false);
   platform::PaintCycle paint(ConsoleWindow());
   paint.SelectFont(SelectedFont());
   const platform::Rect& r = paint.UpdateRect();
   const Display& d = D();
-  const int x1 = std::max(0, r.left / d.cell_width);
-  const int x2 = std::min(kColumns, (r.right + d.cell_width - 1) / d.cell_width);
-  const int y1 = std::max(0, r.top / d.line_height);
-  const int y2 = std::min(kRows, (r.bottom + d.line_height - 1) / d.line_height);
+  const int x1 = std::max(0, r.left / d.cell_width + d.view_column);
+  const int x2 = std::min(kColumns, (r.right + d.cell_width - 1) / d.cell_width + d.view_column);
+  const int y1 = std::max(0, r.top / d.line_height + d.view_row);
+  const int y2 = std::min(kRows, (r.bottom + d.line_height - 1) / d.line_height + d.view_row);
   for (int y = y1; y < y2; ++y) DrawStretchOn(paint, y, x1, x2);
 }
 
@@ -116,7 +154,9 @@ void DisplayScrollUp() {
   const platform::WindowId window = ConsoleWindow();
   const Display& d = D();
   const platform::SystemMetrics sys = platform::GetSystemMetrics();
-  if (PixelScroll() && platform::ActiveWindow() == window &&
+  // Pixels are copied only while the whole screen is shown from its corner.
+  if (PixelScroll() && d.view_column == 0 && d.view_row == 0 &&
+      platform::ActiveWindow() == window &&
       platform::WindowRect(window).bottom < sys.screen.height - 32) {
     platform::Canvas canvas(window);
     const int width = kColumns * d.cell_width;
@@ -128,6 +168,17 @@ void DisplayScrollUp() {
     platform::InvalidateWindow(window, false);
   }
   platform::UpdateWindow(window);
+}
+
+void DisplayFollowCursor() {
+  if (!FollowCursor()) return;
+  DisplayRepaint();
+}
+
+platform::Point DisplayCellOrigin(int column, int row) {
+  const Display& d = D();
+  return platform::Point{(column - d.view_column) * d.cell_width,
+                         (row - d.view_row) * d.line_height};
 }
 
 void DisplayRepaint() {

@@ -36,6 +36,15 @@ void DisplayScrollUp();
 // The whole window painted again from the grids, before this returns.
 void DisplayRepaint();
 
+// A window too small for the whole screen (a large font on a small screen)
+// shows the part around the cursor: after the cursor moved, the view moves
+// with it when it has to, and the window is painted again.
+void DisplayFollowCursor();
+
+// The pixel position in the window of a cell's top left corner, as the
+// view shows it.
+platform::Point DisplayCellOrigin(int column, int row);
+
 // Cell metrics in pixels, as the size-limit query measured them.
 int CellWidth();
 int LineHeight();

@@ -44,8 +44,8 @@ Keyboard& K() {
 void ShowReadingCaret() {
   const platform::WindowId window = ConsoleWindow();
   platform::CreateCaret(window, platform::Size{CellWidth(), 2});
-  platform::SetCaretPosition(
-      platform::Point{CursorColumn() * CellWidth(), CursorRow() * LineHeight() + FontAscent()});
+  const platform::Point cell = DisplayCellOrigin(CursorColumn(), CursorRow());
+  platform::SetCaretPosition(platform::Point{cell.x, cell.y + FontAscent()});
   platform::ShowCaret(window);
 }
 
@@ -81,15 +81,18 @@ void KeyDownHandler(uint8_t key) {
   const bool ctrl = held & platform::kCtrlHeld;
   const bool shift = held & platform::kShiftHeld;
   if (BreakChecking() && key == platform::kVkCancel) ConsoleAbort();
+  // The braille keyboard's keys: Ctrl+Alt+F11 and F12, and the same with
+  // Ctrl+Shift, which window systems and the text console leave to the
+  // program where they take Ctrl+Alt+F-keys to switch virtual terminals.
+  if (ctrl && (alt || shift) && key == platform::kVkF12) {
+    ConsoleSetBrailleMode(0);
+    return;
+  }
+  if (ctrl && (alt || shift) && key == platform::kVkF11) {
+    ConsoleSetBrailleMode(BrailleMode() + 1);
+    return;
+  }
   if (alt) {
-    if (ctrl && key == platform::kVkF12) {
-      ConsoleSetBrailleMode(0);
-      return;
-    }
-    if (ctrl && key == platform::kVkF11) {
-      ConsoleSetBrailleMode(BrailleMode() + 1);
-      return;
-    }
     if (key >= '0' && key <= '9') {
       QueueKeyCode(kAltDigitCodes[key - '0']);
       return;

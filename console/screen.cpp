@@ -140,6 +140,7 @@ void ScreenWrite(std::string_view bytes) {
     // Other control bytes (TAB among them) leave no trace.
   }
   DisplayDrawStretch(s.row, touched.low, touched.high);
+  DisplayFollowCursor();
 }
 
 void ScreenClear() {
@@ -149,6 +150,7 @@ void ScreenClear() {
   std::fill(s.attrs.begin(), s.attrs.end(), s.attr);
   s.column = 0;
   s.row = 0;
+  DisplayFollowCursor();
   DisplayRepaint();
 }
 

@@ -1,5 +1,7 @@
 #include "console/settings.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "base/text.h"
 #include "platform/system/profile.h"
@@ -9,6 +11,9 @@ namespace {
 
 constexpr const char* kSettingsFile = "ZELBAR.INI";
 constexpr size_t kBufferSize = 80;
+// The screen the default font is fitted to (the console's columns and rows).
+constexpr int kDefaultFitColumns = 80;
+constexpr int kDefaultFitRows = 25;
 
 bool StartsWithS(std::string_view value) {
   return !value.empty() && (value[0] == 'S' || value[0] == 's');
@@ -38,7 +43,7 @@ std::array<uint8_t, 16> ReadColourTable(std::string_view value) {
   return table;
 }
 
-ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area) {
+ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area, platform::Size decoration) {
   ConsoleSettings s;
   // The file is read once for all its keys.
   const platform::ProfileLayers file = platform::ReadProfileText(kSettingsFile);
@@ -63,10 +68,21 @@ ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area) {
   s.zoom_factor = zoom < 0 ? 2 : (zoom & 7);
 
   s.font_face = Read("VIDEO", "FONTE", "Lucida Console");
+  // The defaults scale with the work area, but never beyond the cell that
+  // lets 80 x 25 of them, with the window's frame, fit in it: 13 pixels of
+  // 1024 would need 1040 for the 80 columns.
+  const int room_width = std::max(0, work_area.Width() - decoration.width);
+  const int room_height = std::max(0, work_area.Height() - decoration.height);
   const std::string width = Read("VIDEO", "LARGURALETRA", "");
-  s.font_width = width.empty() ? work_area.Width() * 13 / 1024 : LenientDecimal(width);
+  s.font_width =
+      width.empty()
+          ? std::max(1, std::min(work_area.Width() * 13 / 1024, room_width / kDefaultFitColumns))
+          : LenientDecimal(width);
   const std::string height = Read("VIDEO", "ALTURALETRA", "");
-  s.font_height = height.empty() ? work_area.Height() * 28 / 734 : LenientDecimal(height);
+  s.font_height =
+      height.empty()
+          ? std::max(1, std::min(work_area.Height() * 28 / 734, room_height / kDefaultFitRows))
+          : LenientDecimal(height);
 
   // Only a value that starts with something other than S or s maximizes.
   const std::string corner = Read("VIDEO", "CANTOTELA", "SIM");

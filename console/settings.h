@@ -25,8 +25,11 @@ struct ConsoleSettings {
 };
 
 // The settings as the file gives them, with the defaults for missing keys;
-// the font size defaults scale with the work area.
-ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area);
+// the font size defaults scale with the work area and are made small enough
+// that 80 x 25 cells fit in it beside the window's decoration (frame and
+// caption, in pixels).
+ConsoleSettings ReadConsoleSettings(const platform::Rect& work_area,
+                                    platform::Size decoration = {});
 
 // A TABCORES value applied to the identity table: entries from the left,
 // up to 16, a blank beside a comma ending the list after the entry next to

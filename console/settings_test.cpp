@@ -53,10 +53,49 @@ TEST_F(SettingsTest, MissingKeysGiveTheDefaults) {
   EXPECT_EQ(s.braille_mode, 0);
   EXPECT_EQ(s.zoom_factor, 2);
   EXPECT_EQ(s.font_face, "Lucida Console");
-  // A 1024 x 734 work area gives a 13 x 28 font.
-  EXPECT_EQ(s.font_width, 13);
+  // A 1024 x 734 work area gives a 12 x 28 font: 13 pixels would need 1040
+  // for the 80 columns.
+  EXPECT_EQ(s.font_width, 12);
   EXPECT_EQ(s.font_height, 28);
   EXPECT_FALSE(s.maximized);
+}
+
+// The default cell scales with the work area and 80 x 25 of them, with the
+// window's frame and caption, always fit in it.
+TEST_F(SettingsTest, TheDefaultFontFitsTheConsoleInTheWorkArea) {
+  struct Case {
+    platform::Rect work;
+    platform::Size decoration;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {{0, 0, 1280, 770}, {8, 28}, 15, 29},  // 1280 - 8 = 1272 = 80 x 15.9; 742 = 25 x 29.7
+      {{0, 0, 1280, 800}, {0, 0}, 16, 30},   // the scaled cell fits as it is
+      {{0, 0, 1024, 768}, {0, 0}, 12, 29},
+      {{0, 0, 800, 600}, {0, 0}, 10, 22},
+      {{0, 0, 800, 600}, {10, 40}, 9, 22},
+      {{0, 30, 1920, 1080}, {0, 0}, 24, 40},  // a panel above: 1050 high
+      {{0, 0, 40, 10}, {0, 0}, 1, 1},         // never 0: that would ask for a default
+      {{0, 0, 0, 0}, {8, 28}, 1, 1},
+  };
+  WriteSettings("");
+  for (const Case& c : cases) {
+    const ConsoleSettings s = ReadConsoleSettings(c.work, c.decoration);
+    EXPECT_EQ(s.font_width, c.width) << c.work.Width() << " x " << c.work.Height();
+    EXPECT_EQ(s.font_height, c.height) << c.work.Width() << " x " << c.work.Height();
+    if (c.width > 1) {
+      EXPECT_LE(80 * s.font_width + c.decoration.width, c.work.Width());
+    }
+    if (c.height > 1) {
+      EXPECT_LE(25 * s.font_height + c.decoration.height, c.work.Height());
+    }
+  }
+  // Keys with a value are taken as they are, fitting or not.
+  WriteSettings("[VIDEO]\nLARGURALETRA=30\nALTURALETRA=60\n");
+  const ConsoleSettings large = ReadConsoleSettings(platform::Rect{0, 0, 800, 600});
+  EXPECT_EQ(large.font_width, 30);
+  EXPECT_EQ(large.font_height, 60);
 }
 
 TEST_F(SettingsTest, EachKeyAsTheFileGivesIt) {
