@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/text_stream.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/wave_out.h"
 #include "platform/system/files.h"
 #include "platform/system/messages.h"
+#include "sound/wav_format.h"
 #include "sound/wav_header.h"
 
 namespace zb {
@@ -19,9 +21,6 @@ namespace {
 
 namespace pf = platform;
 
-// A piece of a WAV file shortened so that the piece after it is never
-// under 256 bytes.
-constexpr uint32_t kShortPiece = kWaveBufferSize - 256;  // 65278
 constexpr size_t kMinimumBlock = 256;
 
 struct Player {
@@ -33,6 +32,7 @@ struct Player {
   int last_buffer = 0;  // 0..4; buffers are used in the cycle 1, 2, 3, 4, 1, ...
   int queued = 0;
   std::vector<uint8_t> read_buffer;
+  std::vector<uint8_t> convert_buffer;  // a file's piece in the device's format
   bool key_stops_playback = true;
   bool rapidinho = false;
   bool cortafala = false;
@@ -44,6 +44,7 @@ Player& State() {
     player.initialised = true;
     for (auto& buffer : player.buffers) buffer.assign(kWaveBufferSize, 0);
     player.read_buffer.assign(kWaveBufferSize, 0);
+    player.convert_buffer.assign(kWaveBufferSize, 0);
   }
   return player;
 }
@@ -210,6 +211,10 @@ int PlayPcm(std::span<const uint8_t> samples, uint32_t rate, uint16_t bits, uint
   const bool shorten = p.cortafala && channels == 1;
   const uint16_t device_bits = (shorten && bits == 16) ? 8 : bits;
   if (const int r = OpenWaveFormat(rate, device_bits, channels); r != pf::kMmNoError) return r;
+  // Blocks of whole frames: the device drops a half frame at a block's end,
+  // and the channels of every block after it would change places.
+  const size_t frame = std::max<size_t>(1, size_t{bits / 8u} * channels);
+  const size_t whole_frames = kWaveBufferSize - kWaveBufferSize % frame;
   while (!samples.empty()) {
     // Waits for a free buffer, a key stopping it all. Fullness is read
     // before the key check, which pumps and may free a buffer.
@@ -222,7 +227,7 @@ int PlayPcm(std::span<const uint8_t> samples, uint32_t rate, uint16_t bits, uint
       if (!full) break;
       Console().Delay(10);
     }
-    const size_t piece = std::min(samples.size(), kWaveBufferSize);
+    const size_t piece = std::min(samples.size(), whole_frames);
     if (shorten) {
       // Shortened in the device's buffer, so the caller's samples stay as
       // they are.
@@ -246,19 +251,87 @@ void PlayWaveImage(std::span<const uint8_t> image) {
   PlayPcm(wave->samples, wave->rate, wave->bits, wave->channels);
 }
 
+namespace {
+
+// A file walked to its samples: their format, and how many bytes of them
+// the data chunk says (nothing: a streaming writer left the size open, so
+// the samples run to the end of the file).
+struct WaveSamples {
+  WaveFileFormat format;
+  std::optional<uint32_t> size;
+};
+
+// The size a streaming writer leaves in place of one it never knew.
+constexpr uint32_t kStreamedSize = 0xFFFFFFFF;
+
+// Walks a WAV file from its start to the first byte of its samples; the read
+// buffer takes the format chunk. Nothing when the file is not a WAV file or
+// ends first.
+std::optional<WaveSamples> FindSamples(pf::InputFile& file, std::span<uint8_t> buffer) {
+  uint8_t head[12];
+  if (file.Read(head) != 12 || !ChunkIdIs(head, 0, "RIFF")) return std::nullopt;
+  uint8_t chunk[8];
+  if (file.Read(chunk) != 8 || !ChunkIdIs(chunk, 0, "fmt ")) return std::nullopt;
+  const uint32_t format_size = ReadLe32(chunk, 4);
+  // A format chunk too short to hold the format is malformed.
+  if (format_size < 16) return std::nullopt;
+  const size_t kept = std::min<size_t>(format_size, buffer.size());
+  if (file.Read(buffer.first(kept)) != kept || !file.Skip(format_size - kept)) return std::nullopt;
+  WaveSamples samples{ReadWaveFileFormat(buffer.first(kept)), std::nullopt};
+  bool odd = (format_size & 1) != 0;
+  for (;;) {
+    if (file.Read(chunk) != 8) return std::nullopt;
+    // After an odd size a writer puts a pad byte; some do not. A chunk id
+    // never starts with a zero byte, so a zero there is the pad.
+    if (odd && chunk[0] == 0) {
+      std::copy(chunk + 1, chunk + 8, chunk);
+      if (file.Read(std::span(chunk + 7, 1)) != 1) return std::nullopt;
+    }
+    const uint32_t size = ReadLe32(chunk, 4);
+    if (ChunkIdIs(chunk, 0, "data")) {
+      if (size != kStreamedSize) samples.size = size;
+      return samples;
+    }
+    if (!file.Skip(size)) return std::nullopt;
+    odd = (size & 1) != 0;
+  }
+}
+
+// The bytes of the file read for one piece: whole frames, so that the device
+// never gets half a frame (it would drop it, and the channels of the blocks
+// after it would change places), and never more than one device block once
+// converted. A piece is shortened so that the one after it is never under
+// 256 bytes.
+struct PieceSizes {
+  size_t full;
+  size_t shortened;
+};
+
+PieceSizes PieceSizesFor(const WaveFileFormat& f) {
+  const size_t frame = f.FrameSize();
+  const size_t frames = std::min(kWaveBufferSize / frame, kWaveBufferSize / f.DeviceFrameSize());
+  const size_t full = frames * frame;
+  const size_t shortened = (full - std::min(full, kMinimumBlock)) / frame * frame;
+  return {full, shortened};
+}
+
+}  // namespace
+
+std::optional<WaveFileFormat> WaveFileFormatOf(std::string_view path) {
+  auto file = pf::InputFile::Open(path);
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> buffer(kWaveBufferSize);
+  const auto samples = FindSamples(*file, buffer);
+  if (!samples) return std::nullopt;
+  return samples->format;
+}
+
 int PlayWaveFile(std::string_view path) {
   if (KeyStops()) return 0;
   auto file = pf::InputFile::Open(path);
   if (!file) return -1;
   Player& p = State();
   std::span<uint8_t> buffer(p.read_buffer);
-
-  // Reads a chunk's body of size bytes: as much as the read buffer holds,
-  // the rest skipped. False when the file ends first.
-  auto read_body = [&](uint32_t size) {
-    const size_t kept = std::min<size_t>(size, buffer.size());
-    return file->Read(buffer.first(kept)) == kept && file->Skip(size - kept);
-  };
 
   // After the file was opened every outcome closes it and waits until the
   // sound queued so far has been heard.
@@ -268,36 +341,34 @@ int PlayWaveFile(std::string_view path) {
     return result;
   };
 
-  uint8_t head[12];
-  if (file->Read(head) != 12 || !ChunkIdIs(head, 0, "RIFF")) return finish(-1);
-  uint8_t chunk[8];
-  if (file->Read(chunk) != 8 || !ChunkIdIs(chunk, 0, "fmt ")) return finish(-1);
-  const uint32_t format_size = ReadLe32(chunk, 4);
-  // A format chunk too short to hold the format is malformed.
-  if (format_size < 16 || !read_body(format_size)) return finish(-1);
-  const uint16_t channels = ReadLe16(buffer, 2);
-  const uint32_t rate = ReadLe32(buffer, 4);
-  const uint16_t bits = ReadLe16(buffer, 14);
+  const auto samples = FindSamples(*file, buffer);
+  if (!samples) return finish(-1);
+  const WaveFileFormat& format = samples->format;
+  if (format.encoding == WaveEncoding::kUnplayable) return finish(pf::kWaveBadFormat);
+  const PieceSizes pieces = PieceSizesFor(format);
 
-  // Chunks follow each other directly, without a pad byte after an odd size.
-  for (;;) {
-    if (file->Read(chunk) != 8) return finish(-1);
-    if (ChunkIdIs(chunk, 0, "data")) break;
-    if (!read_body(ReadLe32(chunk, 4))) return finish(-1);
-  }
-
-  // The data size is read signed: 0 or less plays nothing.
-  int64_t remaining = static_cast<int32_t>(ReadLe32(chunk, 4));
-  while (remaining > 0) {
-    const int64_t piece = (remaining > static_cast<int64_t>(kWaveBufferSize) &&
-                           remaining < static_cast<int64_t>(kWaveBufferSize + kMinimumBlock))
-                              ? kShortPiece
-                              : std::min<int64_t>(remaining, kWaveBufferSize);
+  // A streamed size reads to the end of the file; a given one to its end,
+  // a file that ends first being cut short.
+  const bool streamed = !samples->size;
+  uint64_t remaining = samples->size.value_or(UINT64_MAX);
+  while (remaining >= format.FrameSize()) {
+    size_t piece = (remaining > pieces.full && remaining < pieces.full + kMinimumBlock)
+                       ? pieces.shortened
+                       : static_cast<size_t>(std::min<uint64_t>(remaining, pieces.full));
+    piece -= piece % format.FrameSize();
     remaining -= piece;
-    const size_t got = file->Read(buffer.first(static_cast<size_t>(piece)));
-    if (got == 0) return finish(-1);
-    if (const int r = PlayPcm(buffer.first(got), rate, bits, channels); r != 0) return finish(r);
+    size_t got = file->Read(buffer.first(piece));
+    got -= got % format.FrameSize();
+    if (got == 0) return finish(streamed ? 0 : -1);
+    std::span<const uint8_t> block = buffer.first(got);
+    if (!format.PlaysAsItIs()) {
+      block = std::span(p.convert_buffer).first(ConvertForDevice(format, block, p.convert_buffer));
+    }
+    if (const int r = PlayPcm(block, format.rate, format.DeviceBits(), format.channels); r != 0) {
+      return finish(r);
+    }
     if (KeyStops()) break;
+    if (got < piece && streamed) break;
   }
   return finish(0);
 }

@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "sound/wav_format.h"
 
 namespace zb {
 
@@ -28,7 +31,19 @@ void WavPlayerInitialise();
 // heard or stopped by a key: 0 when played (or nothing to play, or a key
 // was already waiting), -1 when missing, unreadable or malformed, else the
 // device's error code.
+//
+// The file's samples may be PCM of 8 to 32 bits (or wider), 32- or 64-bit
+// floating point, mu-law or A-law, in one or two channels; all but 8- and
+// 16-bit PCM are played as 16-bit. Any other format answers
+// platform::kWaveBadFormat (32) without a sound. Chunks are walked with the
+// pad byte after an odd size (or without it, as some writers leave it out),
+// and a data size of 0xFFFFFFFF, left by a writer that streamed the file,
+// means the samples run to the end of the file.
 int PlayWaveFile(std::string_view path);
+
+// The format of a WAV file's samples, for saying why one cannot be played;
+// nothing when the file is missing or not a WAV file.
+std::optional<WaveFileFormat> WaveFileFormatOf(std::string_view path);
 
 // Queues the samples of a WAV image (wav_header.h) and returns once the
 // last block is queued. An image that does not parse is not played.

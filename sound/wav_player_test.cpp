@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "console_link/testing/fake_console.h"
 #include "platform/audio/wave_out.h"
@@ -89,8 +90,11 @@ TEST_F(Player, PlaysWaveFilesWhoseChunksCanBeWalked) {
       {"an even chunk before data", WavBytes({}, data, Chunk("LIST", "abcd")), 0, true},
       {"a chunk larger than the read buffer",
        WavBytes({}, data, Chunk("junk", std::string(70001, 'j'))), 0, true},
-      // Its writer put the pad byte after it, which the walk does not skip.
-      {"an odd chunk before data", WavBytes({}, data, Chunk("junk", "abc") + '\0'), -1, false},
+      // The pad byte after an odd size is skipped, and so is its absence.
+      {"an odd chunk and its pad byte", WavBytes({}, data, Chunk("junk", "abc") + '\0'), 0, true},
+      {"an odd chunk without its pad byte", WavBytes({}, data, Chunk("junk", "abc")), 0, true},
+      {"two odd chunks, padded",
+       WavBytes({}, data, Chunk("junk", "a") + '\0' + Chunk("LIST", "b") + '\0'), 0, true},
       {"not RIFF", "RIFX" + WavBytes({}, data).substr(4), -1, false},
       {"cut in the format", WavBytes({}, data).substr(0, 30), -1, false},
       {"no samples", WavBytes({}, ""), 0, false},
@@ -115,6 +119,105 @@ TEST_F(Player, TheRecordingHoldsTheFilesSamples) {
   // Heard: the call returns after the sound's 0.5 s.
   EXPECT_GE(platform::ClockMs() - start, 500);
   EXPECT_EQ(Log(), (std::vector<Block>{{22050, 16, 1, 22050}}));
+}
+
+// A WAV file of any format: fmt is the "fmt " body.
+std::string WavWithFormat(const std::string& fmt, const std::string& data,
+                          uint32_t data_size_field) {
+  return "RIFF" + Le32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " +
+         Le32(static_cast<uint32_t>(fmt.size())) + fmt + "data" + Le32(data_size_field) + data;
+}
+
+std::string FormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+  const uint16_t align = static_cast<uint16_t>(channels * ((bits + 7) / 8));
+  return std::string{static_cast<char>(tag), static_cast<char>(tag >> 8),
+                     static_cast<char>(channels), 0} +
+         Le32(rate) + Le32(rate * align) +
+         std::string{static_cast<char>(align), 0, static_cast<char>(bits), 0};
+}
+
+std::string Le16(int16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+TEST_F(Player, SixteenBitStereoComesBackInItsChannelOrderEveryFrame) {
+  // Left counts up, right counts down: any swap or lost frame shows. Long
+  // enough for several pieces, and for the shortened piece before the last.
+  for (const size_t frames : {size_t{100000}, size_t{16383 + 10}}) {
+    StopWave();
+    Record();
+    std::string data;
+    for (size_t i = 0; i < frames; ++i) {
+      data += Le16(static_cast<int16_t>(i % 30000));
+      data += Le16(static_cast<int16_t>(-static_cast<int>(i % 30000)));
+    }
+    dir_.Write("stereo.wav", WavBytes({44100, 16, 2}, data));
+    EXPECT_EQ(PlayWaveFile("d:\\stereo.wav"), 0);
+    EXPECT_EQ(Recorded(), data) << frames;
+    for (const Block& b : Log()) EXPECT_EQ(b.bytes % 4, 0u) << frames;
+  }
+}
+
+TEST_F(Player, FilesOfOtherEncodingsAreHeardAsSixteenBitSamples) {
+  struct Case {
+    const char* what;
+    std::string fmt;
+    std::string data;
+    std::string heard;  // 16-bit samples
+  };
+  auto floats = [](std::initializer_list<float> xs) {
+    std::string s;
+    for (float x : xs) {
+      uint32_t v;
+      std::memcpy(&v, &x, 4);
+      s += Le32(v);
+    }
+    return s;
+  };
+  const Case cases[] = {
+      {"mu-law", FormatBody(7, 1, 8000, 8), std::string("\xFF\x00\x80", 3),
+       Le16(0) + Le16(-32124) + Le16(32124)},
+      {"A-law", FormatBody(6, 1, 8000, 8), "\xD5\xAA", Le16(8) + Le16(32256)},
+      {"24-bit stereo", FormatBody(1, 2, 48000, 24), std::string("\x56\x34\x12\x00\x00\x80", 6),
+       Le16(0x1234) + Le16(-32768)},
+      {"32-bit", FormatBody(1, 1, 48000, 32), std::string("\x00\x00\xCD\xAB", 4), Le16(-0x5433)},
+      {"float", FormatBody(3, 1, 22050, 32), floats({0.5f, -0.25f}), Le16(16384) + Le16(-8192)},
+  };
+  for (const Case& c : cases) {
+    StopWave();
+    Record();
+    dir_.Write("x.wav", WavWithFormat(c.fmt, c.data, static_cast<uint32_t>(c.data.size())));
+    EXPECT_EQ(PlayWaveFile("d:\\x.wav"), 0) << c.what;
+    ASSERT_EQ(Log().size(), 1u) << c.what;
+    EXPECT_EQ(Log()[0].bits, 16u) << c.what;
+    // The block is padded to 256 bytes with silence.
+    EXPECT_EQ(Recorded().substr(0, c.heard.size()), c.heard) << c.what;
+    EXPECT_EQ(Recorded().substr(c.heard.size()), std::string(256 - c.heard.size(), '\0')) << c.what;
+  }
+}
+
+TEST_F(Player, AStreamedDataSizeMeansToTheEndOfTheFile) {
+  const std::string data(70000, 'A');
+  dir_.Write("streamed.wav", WavWithFormat(PcmFormatBody(11025, 8, 1), data, 0xFFFFFFFF));
+  EXPECT_EQ(PlayWaveFile("d:\\streamed.wav"), 0);
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{65534, 70000 - 65534}));
+  // A size given and larger than the file: what is there, then a cut file.
+  StopWave();
+  Record();
+  dir_.Write("cut.wav", WavWithFormat(PcmFormatBody(11025, 8, 1), data, 140000));
+  EXPECT_EQ(PlayWaveFile("d:\\cut.wav"), -1);
+  EXPECT_EQ(Recorded().size(), 70000u);
+}
+
+TEST_F(Player, AFormatThatCannotBePlayedIsNamedAndRefused) {
+  dir_.Write("adpcm.wav", WavWithFormat(FormatBody(0x11, 1, 22050, 4), std::string(512, 'x'), 512));
+  EXPECT_EQ(PlayWaveFile("d:\\adpcm.wav"), platform::kWaveBadFormat);
+  EXPECT_TRUE(Log().empty());
+  const auto format = WaveFileFormatOf("d:\\adpcm.wav");
+  ASSERT_TRUE(format.has_value());
+  EXPECT_EQ(DescribeWaveFileFormat(*format),
+            "IMA ADPCM, 4 bits, 1 channel, 22050 samples a second");
+  EXPECT_FALSE(WaveFileFormatOf("d:\\missing.wav").has_value());
 }
 
 TEST_F(Player, LongDataIsPlayedInPiecesThatNeverLeaveALastPieceUnder256Bytes) {

@@ -5,8 +5,10 @@
 
 #include "base/text.h"
 #include "console/console.h"
+#include "platform/audio/wave_out.h"
 #include "platform/system/paths.h"
 #include "platform/window/headless_backend.h"
+#include "sound/wav_format.h"
 #include "sound/wav_player.h"
 #include "tools/command.h"
 
@@ -38,6 +40,14 @@ int RunPlay(std::span<const std::string> args) {
   if (result == -1) {
     std::fprintf(stderr, "zelbar: %s is missing, unreadable or not a WAV file\n",
                  zb::Cp1252ToUtf8(args[0]).c_str());
+    return 1;
+  }
+  if (result == zb::platform::kWaveBadFormat) {
+    // Say which format: the device's code alone does not tell the user.
+    const auto format = zb::WaveFileFormatOf(PlayerPath(args[0]));
+    std::fprintf(stderr, "zelbar: %s: its samples (%s) cannot be played\n",
+                 zb::Cp1252ToUtf8(args[0]).c_str(),
+                 format ? zb::DescribeWaveFileFormat(*format).c_str() : "an unknown format");
     return 1;
   }
   if (result != 0) {
