@@ -2,9 +2,12 @@
 // steady middles, with their pitch marks, in one file of our own format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,51 @@ struct Diphone {
   uint32_t markCount = 0;  // voiced pitch marks, ascending, positions in the block
 };
 
+// The voice's samples: owned (a voice being built, an old file) or read in
+// place from the mapped database file, which the store keeps mapped; both
+// read alike. A change to mapped samples first copies them.
+class SampleStore {
+ public:
+  SampleStore() = default;
+  // Samples that lie in memory `keeper` keeps alive.
+  SampleStore(std::shared_ptr<const void> keeper, std::span<const int16_t> samples)
+      : keeper_(std::move(keeper)), mapped_(samples) {}
+
+  size_t size() const { return View().size(); }
+  bool empty() const { return View().empty(); }
+  const int16_t* data() const { return View().data(); }
+  const int16_t& operator[](size_t i) const { return View()[i]; }
+  const int16_t* begin() const { return data(); }
+  const int16_t* end() const { return data() + size(); }
+  // Whether the samples are read in place from a mapped file.
+  bool mapped() const { return keeper_ != nullptr; }
+
+  void push_back(int16_t sample) {
+    Own();
+    owned_.push_back(sample);
+  }
+  void assign(size_t count, int16_t sample) {
+    Drop();
+    owned_.assign(count, sample);
+  }
+  void assign(std::vector<int16_t> samples) {
+    Drop();
+    owned_ = std::move(samples);
+  }
+
+ private:
+  std::span<const int16_t> View() const { return keeper_ ? mapped_ : std::span(owned_); }
+  void Own();
+  void Drop() {
+    keeper_.reset();
+    mapped_ = {};
+  }
+
+  std::vector<int16_t> owned_;
+  std::shared_ptr<const void> keeper_;
+  std::span<const int16_t> mapped_;
+};
+
 struct VoiceDatabase {
   std::string info;  // a line describing the voice
   uint32_t sampleRate = 16000;
@@ -37,7 +85,7 @@ struct VoiceDatabase {
   std::vector<std::string> phonemes;
   std::vector<Diphone> diphones;
   std::vector<float> marks;
-  std::vector<int16_t> samples;
+  SampleStore samples;
 
   // Builds the lookup tables; LoadDatabase calls it.
   void Index();
@@ -57,8 +105,13 @@ struct VoiceDatabase {
   std::vector<int32_t> pairs_;  // phonemes x phonemes -> diphone index or -1
 };
 
-// Reads a database file; throws std::runtime_error naming what is wrong.
+// Reads a database file; throws std::runtime_error naming what is wrong. The
+// file is mapped, not read: only the few tables before the samples are
+// copied, and the samples of a file written by SaveDatabase are used in
+// place, so a voice costs memory only for the units it speaks.
 VoiceDatabase LoadDatabase(const std::filesystem::path& file);
+// The same from a whole file's bytes in memory; everything is copied.
+VoiceDatabase ParseDatabase(std::span<const std::byte> file);
 // Writes one; throws std::runtime_error when the file cannot be written.
 void SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "tests/temp_folder.h"
@@ -73,6 +75,89 @@ TEST(Database, RejectsDamagedFiles) {
   }
   std::filesystem::remove(file);
   EXPECT_THROW(LoadDatabase(file), std::runtime_error);
+}
+
+// Every field of two databases, the samples included.
+void ExpectSame(const VoiceDatabase& a, const VoiceDatabase& b) {
+  EXPECT_EQ(a.info, b.info);
+  EXPECT_EQ(a.sampleRate, b.sampleRate);
+  EXPECT_EQ(a.period, b.period);
+  EXPECT_EQ(a.phonemes, b.phonemes);
+  ASSERT_EQ(a.diphones.size(), b.diphones.size());
+  for (size_t i = 0; i < a.diphones.size(); ++i) {
+    const Diphone &x = a.diphones[i], &y = b.diphones[i];
+    EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << "diphone " << i;
+  }
+  EXPECT_EQ(a.marks, b.marks);
+  ASSERT_EQ(a.samples.size(), b.samples.size());
+  EXPECT_TRUE(std::equal(a.samples.begin(), a.samples.end(), b.samples.begin()));
+}
+
+VoiceDatabase FromBytes(const std::string& bytes) {
+  return ParseDatabase(std::as_bytes(std::span(bytes.data(), bytes.size())));
+}
+
+TEST(Database, TheMappedFileGivesWhatReadingItWholeGives) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  VoiceDatabase saved = SmallVoice();
+  // Samples of odd count and an info of odd length: the padding is needed.
+  saved.info = "odd";
+  saved.samples.push_back(-3);
+  SaveDatabase(file, saved);
+  const VoiceDatabase mapped = LoadDatabase(file);
+  EXPECT_TRUE(mapped.samples.mapped());
+  const VoiceDatabase copied = FromBytes(ReadBytes(file));
+  EXPECT_FALSE(copied.samples.mapped());
+  ExpectSame(mapped, copied);
+  ExpectSame(mapped, saved);
+  EXPECT_EQ(mapped.samples[400], -3);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(mapped.samples.data()) % 16, 0u);
+}
+
+TEST(Database, FilesWithoutPaddingAreStillRead) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  SaveDatabase(file, SmallVoice());
+  std::string bytes = ReadBytes(file);
+  // The first layout: "01", the samples right after the marks.
+  const size_t samples_at = bytes.size() - 400 * sizeof(int16_t);
+  const size_t marks_end = 32 + 2 + 10 + (2 + 2 + 3) + 36 + 2 * 4;
+  ASSERT_LE(marks_end, samples_at);
+  bytes.erase(marks_end, samples_at - marks_end);
+  bytes[7] = '1';
+  dir.Write("voice", bytes);
+  const VoiceDatabase old = LoadDatabase(file);
+  EXPECT_FALSE(old.samples.mapped());
+  ExpectSame(old, SmallVoice());
+}
+
+TEST(Database, PaddingThatIsNotZeroIsRejected) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  SaveDatabase(file, SmallVoice());
+  std::string bytes = ReadBytes(file);
+  const size_t samples_at = bytes.size() - 400 * sizeof(int16_t);
+  // The marks end at byte 95; one zero byte pads to 96.
+  ASSERT_EQ(samples_at, 96u);
+  bytes[samples_at - 1] = 1;
+  dir.Write("voice", bytes);
+  EXPECT_THROW(LoadDatabase(file), std::runtime_error);
+}
+
+TEST(Database, ChangingMappedSamplesCopiesThemFirst) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  SaveDatabase(file, SmallVoice());
+  VoiceDatabase db = LoadDatabase(file);
+  const VoiceDatabase kept = db;  // shares the mapping
+  db.samples.push_back(9);
+  EXPECT_FALSE(db.samples.mapped());
+  EXPECT_EQ(db.samples.size(), 401u);
+  EXPECT_EQ(db.samples[399], 7);
+  EXPECT_EQ(db.samples[400], 9);
+  EXPECT_TRUE(kept.samples.mapped());
+  EXPECT_EQ(kept.samples.size(), 400u);
 }
 
 TEST(Database, RenamesAndClones) {
