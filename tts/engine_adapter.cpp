@@ -1,5 +1,6 @@
 #include "tts/engine_adapter.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "console_link/console_link.h"
@@ -42,10 +43,17 @@ ZuvraSettings ReadZuvraSettings() {
 }
 
 double DurationFactorForRate(int32_t rate) {
+  // Above 10 the formula reaches 0 (at 12) and below: every phoneme would
+  // last nothing. The speech service counts such a rate as 0; so does this.
+  if (rate > kFastestRate) rate = 0;
   return 0.8 - static_cast<double>(rate) / 15.0;
 }
 
 double PitchFactorForPitch(int32_t pitch) {
+  // Held within what the voice can say: at -11 and below every target would
+  // be 0 Hz, which the synthesizer refuses, and just above it a drone far
+  // below the voice's range.
+  pitch = std::clamp(pitch, kLowestPitch, kHighestPitch);
   return (static_cast<double>(pitch) + 11.0) / 11.0;
 }
 

@@ -31,7 +31,14 @@ struct ZuvraSettings {
 ZuvraSettings ReadZuvraSettings();
 
 // The factors a SpeechEngine rate and pitch stand for: durations
-// 0.8 - rate / 15, pitch (pitch + 11) / 11.
+// 0.8 - rate / 15, pitch (pitch + 11) / 11. A rate above 10 counts as 0, as
+// the speech service counts it. The pitch is held between -4 (7/11: the
+// lowest target of the shipped prosody, 76 % of 110 Hz, at 53 Hz, where the
+// grains of a voice recorded at 110 Hz still overlap) and 11 (twice the
+// voice's pitch).
+inline constexpr int32_t kFastestRate = 10;
+inline constexpr int32_t kLowestPitch = -4;
+inline constexpr int32_t kHighestPitch = 11;
 double DurationFactorForRate(int32_t rate);
 double PitchFactorForPitch(int32_t pitch);
 

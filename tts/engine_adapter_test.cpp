@@ -137,8 +137,19 @@ TEST_F(Adapter, RateAndPitchGiveTheFactors) {
     double durations, pitch_factor;
   };
   const Case cases[] = {
-      {0, 0, 0.8, 1.0},  {3, 0, 0.6, 1.0},    {10, 0, 0.8 - 10.0 / 15.0, 1.0},
-      {0, 11, 0.8, 2.0}, {-3, -11, 1.0, 0.0}, {5, 5, 0.8 - 5.0 / 15.0, 16.0 / 11.0},
+      {0, 0, 0.8, 1.0},
+      {3, 0, 0.6, 1.0},
+      {10, 0, 0.8 - 10.0 / 15.0, 1.0},
+      {0, 11, 0.8, 2.0},
+      {5, 5, 0.8 - 5.0 / 15.0, 16.0 / 11.0},
+      {-3, -4, 1.0, 7.0 / 11.0},
+      // A rate the service would count as 0 is 0; a pitch beyond what the
+      // voice can say is held at its edge, never 0 Hz or a drone.
+      {11, -11, 0.8, 7.0 / 11.0},
+      {12, -10, 0.8, 7.0 / 11.0},
+      {100, -100, 0.8, 7.0 / 11.0},
+      {0, 12, 0.8, 2.0},
+      {-10, 40, 0.8 + 10.0 / 15.0, 2.0},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(DurationFactorForRate(c.rate), c.durations) << c.rate;

@@ -106,6 +106,38 @@ TEST_P(EngineSound, SpeechHasItsLengthAndTheLevelOfSpeech) {
   EXPECT_GT(static_cast<double>(loud_frames), 0.7 * speech_frames) << text;
 }
 
+// Settings past what the voice can say speak as at the nearest that it can:
+// a pitch of -11 or below once gave 0 Hz targets and silence, a rate above 10
+// durations of nothing.
+TEST(EngineSettings, APitchOrRateBeyondTheVoiceSpeaksAsAtItsEdge) {
+  const std::string text = "O menino come bolo.";
+  testing::TempFolder dir;
+  auto speak = [&](const std::string& option, const std::string& value) {
+    const fs::path wav = dir.path() / (option + value + ".wav");
+    const ProgramResult r = Zelbar({"wav", option, value, wav.string(), text});
+    EXPECT_EQ(r.exit_code, 0) << option << " " << value << ": " << r.err;
+    return ReadSamples(wav);
+  };
+  struct Case {
+    const char* option;
+    const char* value;
+    const char* edge;
+  };
+  const Case cases[] = {
+      {"--pitch", "-11", "-4"}, {"--pitch", "-40", "-4"}, {"--pitch", "-8", "-4"},
+      {"--pitch", "25", "11"},  {"--rate", "12", "0"},    {"--rate", "40", "0"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int16_t> samples = speak(c.option, c.value);
+    ASSERT_GT(samples.size(), 16000u) << c.option << " " << c.value;
+    double sum = 0;
+    for (const int16_t v : samples) sum += static_cast<double>(v) * v;
+    EXPECT_GT(Decibels(std::sqrt(sum / static_cast<double>(samples.size()))), -30.0)
+        << c.option << " " << c.value;
+    EXPECT_EQ(samples, speak(c.option, c.edge)) << c.option << " " << c.value;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sentences, EngineSound,
                          ::testing::Values("ASSIM FALOU O VOZAVIV", "O menino come bolo.",
                                            "Você vem amanhã?", "Que beleza!",
