@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "diphone/char_classes.h"
+#include "diphone/unit_cut.h"
 #include "sound/wav_header.h"
 
 namespace zb::diphone {
@@ -231,7 +232,11 @@ void ElementPlayer::PlayInventoryUnit(std::string_view name, int mode, double f)
   // Making room before the read lets the unit be read straight into place;
   // the room asked for is k either way.
   output_.EnsureRoom(k);
-  output_.Commit(inventory_.Read(*unit, output_.FreeBytes(k)));
+  const std::span<uint8_t> into = output_.FreeBytes(k);
+  const size_t got = inventory_.Read(*unit, into);
+  // Cut short of its recorded end: an end off a quiet point would click.
+  if (got < unit->length) EndCutQuietly(into.first(got));
+  output_.Commit(got);
 }
 
 void ElementPlayer::PlayLetterRecording(std::string_view name) {
