@@ -1,5 +1,6 @@
 #include "service/speaking.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -8,11 +9,14 @@
 #include "console_link/console_link.h"
 #include "diphone/synthesizer.h"
 #include "diphone/translate.h"
+#include "reading/lists.h"
+#include "reading/reading.h"
 #include "service/startup.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/recorded_voice.h"
+#include "speech/settings.h"
 #include "speech/waits.h"
 
 namespace zb {
@@ -74,10 +78,33 @@ void SpeakNumber(const std::string& run) {
   PlayWordList(RecordedNumberWords(n));
 }
 
+// The translator takes at most 999 characters at a time. A longer run goes
+// in further pieces, each ending after a blank where there is one, so that
+// no word is cut and nothing of a long paragraph is lost.
 void SpeakLetterRun(const std::string& run) {
   if (UpperCaseLatin1(run) == "WWW") return SpellText(run);
-  diphone::SpeakUnits(
-      diphone::TranslateToUnits(std::string_view(run).substr(0, kMaxTranslatedRun)));
+  std::string_view rest(run);
+  while (!rest.empty()) {
+    size_t n = std::min(rest.size(), kMaxTranslatedRun);
+    if (n < rest.size()) {
+      const size_t blank = rest.substr(0, n).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) n = blank + 1;
+    }
+    diphone::SpeakUnits(diphone::TranslateToUnits(rest.substr(0, n)));
+    rest.remove_prefix(n);
+    if (Console().KeyWaiting()) return;
+  }
+}
+
+// Line ends and tabs separate words and say nothing; unlike symbols they
+// never count towards a repeat, so the lines of a long text give no clicks.
+bool IsLayoutCharacter(char c) {
+  return c == '\t' || c == '\n' || c == '\r';
+}
+
+bool ReadingLayerOn() {
+  const std::string value = ReadSetting("TRADUTOR", "LEITURA");
+  return !value.empty() && (value[0] == 'S' || value[0] == 's');
 }
 
 // The longest run from the front whose characters pass the test, taken out
@@ -109,10 +136,16 @@ void SpeakingInitialise() {
   }
 }
 
-void SpeakText(std::string_view text) {
-  if (EngineActive()) return SpeakWithEngine(text);
+std::string TextForVoice(std::string_view text) {
+  if (!ReadingLayerOn()) return std::string(text);
+  return reading::ReadAsSpoken(text, reading::ShippedReadingLists());
+}
 
-  std::string copy = std::string(text) + " ";
+void SpeakText(std::string_view text) {
+  const std::string spoken = TextForVoice(text);
+  if (EngineActive()) return SpeakWithEngine(spoken);
+
+  std::string copy = spoken + " ";
   SetStopRequested(false);
   char last_symbol = ' ';
   int repeat_count = 0;
@@ -136,6 +169,11 @@ void SpeakText(std::string_view text) {
       SpeakLetterRun(TakeRun(copy, IsWordCharacter));
       // A hyphenated word goes on as the next run.
       if (copy.size() >= 2 && copy[0] == '-' && IsLetter(copy[1])) copy.erase(0, 1);
+      continue;
+    }
+
+    if (IsLayoutCharacter(first)) {
+      copy.erase(0, 1);
       continue;
     }
 

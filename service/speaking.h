@@ -16,7 +16,14 @@ namespace zb {
 // initialisation (startup.h).
 void SpeakingInitialise();
 
+// With [TRADUTOR] LEITURA=S (the shipped setting) everyday text is first
+// rewritten by the reading layer (reading/reading.h) for every voice: money,
+// times, dates, numbers in context, acronyms and typography as they are
+// said. Off or absent, the text goes to the voices as it is.
 void SpeakText(std::string_view text);
+// The text as SpeakText hands it to the voices: through the reading layer
+// when the setting turns it on, else unchanged.
+std::string TextForVoice(std::string_view text);
 // Writes the text to the standard output stream, flushed, then speaks it.
 void WriteAndSpeak(std::string_view text);
 // WriteAndSpeak, then a line end.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/random_draw.h"
 #include "console_link/console_link.h"
 #include "diphone/synthesizer.h"
@@ -226,6 +228,97 @@ TEST_F(Speaking, ShutdownWaitsForTheSoundAndFinishesTheSynthesizer) {
   EXPECT_FALSE(diphone::DiphoneSynthStarted());
   SpeakText("a");  // after the shutdown: nothing, and no failure
   EXPECT_EQ(Blocks().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zb
+
+namespace zb {
+namespace {
+
+using testing::SpeechServiceTest;
+
+// The same test voice, with the reading layer's setting as given.
+class SpeakingEverydayText : public SpeechServiceTest {
+ protected:
+  void SetUp() override {
+    SpeechServiceTest::SetUp();
+    Letters();
+    Recording("d/letras/_cinco.wav", 3, "cinco");
+    Recording("d/letras/_MENOS.wav", 2, "MENOS");
+  }
+  void Start(const std::string& reading_line) {
+    Settings(reading_line +
+             "[SINTETIZADOR]\r\nDIFONES3=TESTE\r\nCORTEFON3=0\r\nSOBRAFON3=0\r\nINTERPAL3=0\r\n");
+    SpeechStartup(0, "");
+    ASSERT_TRUE(diphone::DiphoneSynthStarted());
+  }
+  std::string Said(const std::string& text) {
+    Record();
+    testing::FakeConsoleReset();
+    SpeakText(text);
+    return Played();
+  }
+};
+
+TEST_F(SpeakingEverydayText, OffOrAbsentTheTextIsSpokenAsWritten) {
+  for (const char* setting : {"", "LEITURA=N\r\n", "LEITURA=\r\n"}) {
+    Start(setting);
+    EXPECT_EQ(TextForVoice("5 horas, R$ 5"), "5 horas, R$ 5") << setting;
+    EXPECT_EQ(Said("5 horas"), "cinco | H O R A S") << setting;
+    EXPECT_EQ(Said("-5"), "MENOS | cinco") << setting;
+    diphone::DiphoneSynthFinish();
+  }
+}
+
+TEST_F(SpeakingEverydayText, OnTheDiphoneVoiceHearsTheWordsAndNoTypography) {
+  Start("LEITURA=S\r\n");
+  EXPECT_EQ(TextForVoice("2 horas"), "duas horas");
+  EXPECT_EQ(Said("2 horas"), "D U A S H O R A S");
+  // Curly quotes would be letters in the voice's letter map: they go.
+  EXPECT_EQ(Said("\x93sim\x94"), "S I M");
+  EXPECT_EQ(Said("-5"), "M E N O S C I N C O");
+}
+
+TEST_F(SpeakingEverydayText, OnTheEngineGetsTheTextAsItIsSaid) {
+  TimedEngine::Log log;
+  InstallSpeechEngine(EngineRoute::kSapi5, std::make_unique<TimedEngine>(log));
+  Settings(
+      "SAPI=S\r\nLEITURA=S\r\n[SERVFALA]\r\nTIPOSAPI=5\r\n[SINTETIZADOR]\r\nDIFONES3=TESTE\r\n");
+  SpeechStartup(0, "");
+  ASSERT_TRUE(EngineActive());
+  SpeakText("R$ 1,00 e ol\xE1 \x96 2 horas");
+  ASSERT_EQ(log.spoken.size(), 1u);
+  EXPECT_EQ(log.spoken[0].second, "um real e ol\xE1, duas horas");
+  SpeechShutdown();
+}
+
+TEST_F(SpeakingEverydayText, LineEndsAndTabsSeparateWordsAndNeverClick) {
+  Start("");
+  // Line ends are not symbols: six of them in a row give no click.
+  EXPECT_EQ(Said("a\n\n\n\n\n\nb"), "A | b");
+  EXPECT_EQ(Said("a\r\n\tb"), "A | b");
+  // Ten lines of text: no click from the fifth line end on.
+  std::string lines;
+  for (int i = 0; i < 10; ++i) lines += "a\n";
+  const std::string heard = Said(lines);
+  EXPECT_EQ(heard.find("click"), std::string::npos) << heard;
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 'A'), 10);
+}
+
+TEST_F(SpeakingEverydayText, ARunLongerThanTheTranslatorsLimitIsSpokenWhole) {
+  Start("");
+  // 2100 characters in one run of letters and blanks: every word is heard,
+  // not only those of the first 999 characters.
+  std::string run;
+  for (int i = 0; i < 700; ++i) run += "ab ";
+  const std::string heard = Said(run);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 'A'), 700);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 'B'), 700);
+  // A single word longer than the limit is cut at it, and still said whole.
+  const std::string word(1500, 'a');
+  const std::string long_word = Said(word);
+  EXPECT_EQ(std::count(long_word.begin(), long_word.end(), 'A'), 1500);
 }
 
 }  // namespace

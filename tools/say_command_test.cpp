@@ -24,6 +24,8 @@ class ZelbarSay : public ::testing::Test {
   std::string DiphoneVoiceSettings() const {
     std::string ini = ReadBytes(BuildDir() + "/data/windows/ZELBAR.INI");
     SetIniKey(ini, "SAPI", "N");
+    // The walk of the text itself: numbers from their recorded words.
+    SetIniKey(ini, "LEITURA", "N");
     return dir_.Write("shipped/ZELBAR.INI", ini).parent_path().string();
   }
   std::vector<uint32_t> Blocks() const {

@@ -3,10 +3,10 @@
 // engine starts as the program starts it, with the ZUVRATTS settings;
 // --data DIR and --base NAME name other data files, --db DATABASE another
 // voice database, --rate N and --pitch N the SERVFALA rate and pitch (0 and
-// 0 as shipped).
+// 0 as shipped). The sound goes to the file as it is made, under FILE.part
+// until it is complete.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +17,7 @@
 #include "sound/wav_header.h"
 #include "tools/command.h"
 #include "tools/voice_data_args.h"
+#include "tools/wav_file_writer.h"
 #include "tts/engine.h"
 #include "tts/engine_adapter.h"
 
@@ -87,18 +88,6 @@ std::optional<std::string> EnginePath(const fs::path& file) {
   return zb::platform::WindowsPathOf(fs::absolute(file, ec));
 }
 
-bool WriteWav(const fs::path& file, const std::vector<uint8_t>& samples) {
-  std::vector<uint8_t> header(zb::kWaveHeaderSize);
-  zb::MakeWaveHeader(header, static_cast<uint32_t>(samples.size()), zb::tts::kEngineSampleRate,
-                     zb::tts::kEngineBits, zb::tts::kEngineChannels);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(header.data()),
-            static_cast<std::streamsize>(zb::kWaveHeaderSize));
-  out.write(reinterpret_cast<const char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size()));
-  return static_cast<bool>(out);
-}
-
 int RunWav(std::span<const std::string> args) {
   WavArgs wav;
   std::string error;
@@ -138,16 +127,21 @@ int RunWav(std::span<const std::string> args) {
   zb::tts::TtsSetProsodyFactors(zb::tts::DurationFactorForRate(wav.rate.value_or(0)),
                                 zb::tts::PitchFactorForPitch(wav.pitch.value_or(0)));
 
-  // The blocks are gathered instead of played.
-  std::vector<uint8_t> samples;
-  zb::tts::SetTtsBlockSink([&samples](std::span<const uint8_t> image) {
-    samples.insert(samples.end(), image.begin() + zb::kWaveHeaderSize, image.end());
-  });
-  const bool clean = zb::tts::TtsSpeak(text);
-  zb::tts::SetTtsBlockSink({});
+  // The blocks go to the file as they come instead of being played, so
+  // the memory used does not grow with the text.
+  zb::tools::StreamedWavFile file(output, zb::tts::kEngineSampleRate, zb::tts::kEngineBits,
+                                  zb::tts::kEngineChannels);
+  bool clean = false;
+  if (file.ok()) {
+    zb::tts::SetTtsBlockSink([&file](std::span<const uint8_t> image) {
+      file.Append(image.subspan(zb::kWaveHeaderSize));
+    });
+    clean = zb::tts::TtsSpeak(text);
+    zb::tts::SetTtsBlockSink({});
+  }
   zb::tts::TtsFinish();
 
-  if (!WriteWav(output, samples)) return Fail("cannot write " + wav.data.positional[0], 1);
+  if (!file.Commit()) return Fail("cannot write " + wav.data.positional[0], 1);
   if (!clean) {
     return Fail("the synthesizer reported an error on a line; the other lines were written", 1);
   }

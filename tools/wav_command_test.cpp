@@ -197,5 +197,27 @@ TEST_F(WavCommand, BadArgumentsAreRefused) {
   EXPECT_FALSE(fs::exists("x.wav"));
 }
 
+TEST_F(WavCommand, ALongTextIsWrittenWholeUnderItsNameAndNothingElseStays) {
+  const fs::path out = dir_ / "longo.wav";
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Amanda vai ao mercado. ";
+  const ProgramResult r = Run(VoiceArgs({out.string(), text}));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string bytes = ReadBytes(out);
+  ASSERT_GT(bytes.size(), 44u + 32000u * 20);  // over 20 seconds of sound
+  EXPECT_EQ(Le32(bytes, 4), bytes.size() - 8);
+  EXPECT_EQ(Le32(bytes, 40), bytes.size() - 44);
+  EXPECT_FALSE(fs::exists(dir_ / "longo.wav.part"));
+}
+
+TEST_F(WavCommand, AFileThatCannotBeWrittenLeavesNothing) {
+  const fs::path out = dir_ / "sem pasta" / "x.wav";
+  const ProgramResult r = Run(VoiceArgs({out.string(), "casa"}));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(dir_ / "sem pasta"));
+}
+
 }  // namespace
 }  // namespace zb::testing

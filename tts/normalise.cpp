@@ -68,6 +68,10 @@ const std::array<std::string, 256>& CharacterNameTable() {
   return table;
 }
 
+bool IsLineBreakOrTab(char c) {
+  return c == '\t' || c == '\n' || c == '\r';
+}
+
 }  // namespace
 
 std::string CharacterName(unsigned char code) {
@@ -149,8 +153,12 @@ std::string NormaliseText(std::string_view text, const AbbreviationDictionary& a
     } else if (IsKeptPunctuation(c)) {
       out += c;
       ++pos;
-    } else if (c == '\t' || c == '\n' || c == '\r') {
-      ++pos;
+    } else if (IsLineBreakOrTab(c)) {
+      // A line end or a tab separates words: dropping it would glue "vez"
+      // and "uma" of "Era uma vez\numa casa". A run of them (CR LF) is one
+      // blank.
+      out += ' ';
+      while (pos < n && IsLineBreakOrTab(s[pos])) ++pos;
     } else {
       out += ' ' + CharacterName(static_cast<unsigned char>(c)) + ' ';
       ++pos;

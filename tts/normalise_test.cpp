@@ -128,7 +128,9 @@ TEST(NormaliseText, Examples) {
       {"a\x80o", "a  o"},
       {"a+e", "a mais e"},
       {"a+b", "a mais bê"},
-      {"ca\tsa\r\nmento", "casamento"},
+      // Tabs and line ends separate words; CR LF is one blank.
+      {"ca\tsa\r\nmento", "ca sa mento"},
+      {"Era uma vez\numa casa", "Era uma vez uma casa"},
       {"abc123", "abccento e vinte e três "},
       {"", ""},
   };

@@ -1,0 +1,81 @@
+#include "reading/lists.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/text.h"
+#include "platform/system/files.h"
+#include "reading/tokens.h"
+
+namespace zb::reading {
+namespace {
+
+// The whole file, or nothing when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  auto file = platform::InputFile::Open(path);
+  if (!file) return std::nullopt;
+  std::string contents;
+  std::vector<uint8_t> chunk(4096);
+  for (size_t n; (n = file->Read(chunk)) > 0;) contents.append(chunk.begin(), chunk.begin() + n);
+  return contents;
+}
+
+template <typename EachLine>
+void ForEachEntry(std::string_view contents, EachLine each) {
+  size_t start = 0;
+  while (start < contents.size()) {
+    size_t end = contents.find('\n', start);
+    if (end == std::string_view::npos) end = contents.size();
+    const std::string line = Trim(contents.substr(start, end - start));
+    if (!line.empty() && line.front() != ';') each(line);
+    start = end + 1;
+  }
+}
+
+void ReadListFile(const std::string& path, ListCase list_case, std::set<std::string>& into) {
+  if (const auto contents = ReadWholeFile(path)) ReadWordList(*contents, list_case, into);
+}
+
+}  // namespace
+
+void ReadWordList(std::string_view contents, ListCase list_case, std::set<std::string>& into) {
+  ForEachEntry(contents, [&](const std::string& line) {
+    into.insert(list_case == ListCase::kLower ? Lower(line) : Upper(line));
+  });
+}
+
+void ReadAbbreviationList(std::string_view contents, std::map<std::string, std::string>& into,
+                          bool words_optional) {
+  ForEachEntry(contents, [&](const std::string& line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      if (words_optional) into.emplace(Upper(line), "");
+      return;
+    }
+    const std::string abbreviation = Upper(Trim(line.substr(0, equals)));
+    const std::string words = Trim(line.substr(equals + 1));
+    if (!abbreviation.empty() && !words.empty()) into.emplace(abbreviation, words);
+  });
+}
+
+ReadingLists LoadReadingLists(const ReadingListFiles& files) {
+  ReadingLists lists;
+  ReadListFile(files.feminine, ListCase::kLower, lists.feminine);
+  ReadListFile(files.not_feminine, ListCase::kLower, lists.not_feminine);
+  if (const auto contents = ReadWholeFile(files.acronyms_as_words)) {
+    ReadAbbreviationList(*contents, lists.acronyms_as_words, true);
+  }
+  ReadListFile(files.acronyms_spelled, ListCase::kUpper, lists.acronyms_spelled);
+  if (const auto contents = ReadWholeFile(files.abbreviations)) {
+    ReadAbbreviationList(*contents, lists.abbreviations);
+  }
+  return lists;
+}
+
+const ReadingLists& ShippedReadingLists() {
+  static const ReadingLists lists = LoadReadingLists({});
+  return lists;
+}
+
+}  // namespace zb::reading

@@ -1,0 +1,36 @@
+// Test support for the reading layer: the shipped lists, read from the
+// source tree, and the layer applied to UTF-8 text.
+#pragma once
+
+#include <string>
+
+#include "base/text.h"
+#include "reading/lists.h"
+#include "reading/reading.h"
+
+namespace zb::reading::testing {
+
+inline ReadingListFiles SourceListFiles() {
+  // Drive Z: is the root of this system.
+  const std::string source = std::string("z:") + ZELBAR_TEST_SOURCE_DIR;
+  return {source + "/voices/reading/femininos.txt", source + "/voices/reading/masculinos.txt",
+          source + "/voices/reading/siglas_palavras.txt",
+          source + "/voices/reading/siglas_soletradas.txt", source + "/voices/engine/portug.abr"};
+}
+
+inline const ReadingLists& SourceLists() {
+  static const ReadingLists lists = LoadReadingLists(SourceListFiles());
+  return lists;
+}
+
+// The layer over UTF-8 text, answered in UTF-8.
+inline std::string Read(const std::string& utf8, const ReadingLists& lists = SourceLists()) {
+  return Cp1252ToUtf8(ReadAsSpoken(Utf8ToCp1252(utf8), lists));
+}
+
+struct Case {
+  const char* text;
+  const char* read;
+};
+
+}  // namespace zb::reading::testing
