@@ -33,4 +33,17 @@ struct OutputSpan {
 void AddGrain(std::span<const int16_t> source, long centre, const GrainWindow& window, float gain,
               OutputSpan out, int64_t at, int64_t from, int64_t to);
 
+// Overlap-add of unvoiced grains keeps the power of the noise they carry:
+// grains hop apart whose contents are correlated rho[m] between grains m
+// apart (rho[0] is 1) sum to a power of (1/hop) x (sum over m of the
+// window's overlap at m x hop, times rho[m]); the gain is the inverse root of
+// that. In phase (rho all 1, an unstretched part) it is the half that makes
+// the windows sum to one; once time-scaled the grains add in power and it is
+// larger. rho holds grains 0 to 3 apart, as far as the window reaches.
+float UnvoicedGain(const GrainWindow& window, double hop, std::span<const double, 4> rho);
+
+// Normalised correlation of source[centre - half .. centre + half] with
+// itself lag samples on: 1 for a lag of 0 or a silent stretch.
+double SourceCorrelation(std::span<const int16_t> source, long centre, int half, long lag);
+
 }  // namespace zb::phosynth

@@ -1,6 +1,7 @@
 #include "phosynth/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -219,15 +220,28 @@ double Synthesizer::PlaceGrain(double time) {
     AddGrain(block, std::lround(nearest), window_, gain, out, at, from, to);
     return outPeriod;
   }
-  // Unvoiced: grains at half-period steps (windows summing to two, hence
-  // the gain of one half) taken right at the mapped position; when the part
-  // is stretched they wander a little so no grain repeats audibly.
-  double position = s.position;
-  if (s.stretch > 1.05) {
+  // Unvoiced: grains at half-period steps taken at the mapped position,
+  // aligned to the output's samples so that unstretched grains line up
+  // exactly; when the part is stretched they wander a little so no grain
+  // repeats audibly.
+  const bool wander = s.stretch > 1.05;
+  double offset = s.position - time;
+  if (wander) {
     noise_ = noise_ * 1664525u + 1013904223u;
-    position += ((noise_ >> 8) / double(1 << 24) - 0.5) * hop;
+    offset += ((noise_ >> 8) / double(1 << 24) - 0.5) * hop;
   }
-  AddGrain(block, std::lround(position), window_, 0.5f, out, at, from, to);
+  const long centre = static_cast<long>(at + std::llround(offset));
+  // The grains m apart read the source hop x (1 / stretch - 1) x m samples
+  // apart (at random, once they wander): their gain keeps the noise's
+  // power whatever the stretch.
+  std::array<double, 4> rho = {1, 0, 0, 0};
+  if (!wander) {
+    const double lag = s.stretch > 0 ? hop * (1 / s.stretch - 1) : 0;
+    for (int m = 1; m < 4; ++m) {
+      rho[m] = SourceCorrelation(block, centre, window_.Half(), std::lround(m * lag));
+    }
+  }
+  AddGrain(block, centre, window_, UnvoicedGain(window_, hop, rho), out, at, from, to);
   return hop;
 }
 
