@@ -3,6 +3,7 @@
 # Layout under the prefix, which the programs find from their own location
 # (platform/folders.cpp, platform/library.cpp):
 #   bin/vozaviv, bin/zelbar       the programs
+#   lib/<arch>/speech-dispatcher-modules/sd_zelbar   the speech-dispatcher module
 #   lib/zelbar/libmbrola.so       the synthesizer library the engine loads
 #   share/zelbar/                 the data root: voices and shipped settings
 #   share/doc/zelbar/             the READMEs
@@ -15,6 +16,19 @@ include(GNUInstallDirs)
 
 install(TARGETS vozaviv zelbar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS mbrola LIBRARY DESTINATION lib/zelbar)
+
+# The speech-dispatcher output module, where speech-dispatcher 0.11 looks
+# for modules by itself (Debian's multiarch library folder when there is
+# one), and its configuration in the data root, for an AddModule line or a
+# copy in /etc/speech-dispatcher/modules. The module finds the data root and
+# lib/zelbar from there (platform/system/folders.cpp).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(zelbar_speechd_modules lib/${CMAKE_LIBRARY_ARCHITECTURE}/speech-dispatcher-modules)
+else()
+  set(zelbar_speechd_modules lib/speech-dispatcher-modules)
+endif()
+install(TARGETS sd_zelbar RUNTIME DESTINATION ${zelbar_speechd_modules})
+install(FILES ${ZELBAR_SPEECHD_CONFIG} DESTINATION ${CMAKE_INSTALL_DATADIR}/zelbar/speech-dispatcher)
 
 # The data root as the build rendered it.
 install(DIRECTORY ${ZELBAR_DATA_ROOT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zelbar)

@@ -73,6 +73,7 @@ seeds() {
     rename_fuzz) ls fuzz/seeds/rename/* ;;
     unit_inventory_fuzz) echo "$d/som/difones/DIFONES2.IND"; echo "$d/som/difones/DIFRAPID.IND" ;;
     speak_units_fuzz) ls fuzz/seeds/units/* ;;
+    speechd_protocol_fuzz) ls speechd_module/testing/seeds/* ;;
   esac
   for f in "$root"/voices/*/"${1%_fuzz}".* ; do [ -f "$f" ] && echo "$f"; done
   return 0

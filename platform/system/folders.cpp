@@ -26,10 +26,23 @@ bool RunsFromBuildTree() {
   return fs::is_directory(ExecutablePath().parent_path().parent_path() / "data", ec);
 }
 
+fs::path InstallationPrefixOf(const fs::path& program_folder) {
+  fs::path folder = program_folder;
+  if (folder.filename() == "speech-dispatcher-modules") {
+    folder = folder.parent_path();
+    // Debian's multiarch folder, lib/x86_64-linux-gnu, sits below lib.
+    if (folder.filename() != "lib" && folder.parent_path().filename() == "lib") {
+      folder = folder.parent_path();
+    }
+  }
+  return folder.parent_path();
+}
+
 fs::path DataRoot() {
   if (fs::path p = EnvPath("ZELBAR_DATA"); !p.empty()) return p;
-  const fs::path prefix = ExecutablePath().parent_path().parent_path();
-  return RunsFromBuildTree() ? prefix / "data" : prefix / "share" / "zelbar";
+  const fs::path bin = ExecutablePath().parent_path();
+  return RunsFromBuildTree() ? bin.parent_path() / "data"
+                             : InstallationPrefixOf(bin) / "share" / "zelbar";
 }
 
 std::vector<fs::path> WindowsFolderLayers() {

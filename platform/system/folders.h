@@ -14,6 +14,13 @@ std::filesystem::path ExecutablePath();
 // program's folder (build/bin/../data).
 bool RunsFromBuildTree();
 
+// The prefix of an installation that holds a program in program_folder:
+// PREFIX for PREFIX/bin, and for a speech-dispatcher output module in
+// PREFIX/lib/speech-dispatcher-modules or
+// PREFIX/lib/<architecture>/speech-dispatcher-modules; otherwise the
+// folder's parent, as for bin.
+std::filesystem::path InstallationPrefixOf(const std::filesystem::path& program_folder);
+
 // The installation's data root: ZELBAR_DATA when set; else "data" beside the
 // program's folder (a run from the build tree: build/bin/../data); else the
 // installed share/zelbar.

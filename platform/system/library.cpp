@@ -71,7 +71,7 @@ std::vector<fs::path> LibrarySearchFolders() {
     if (RunsFromBuildTree()) {
       folders.push_back(bin.parent_path() / "lib");
     } else {
-      folders.push_back(bin.parent_path() / "lib" / "zelbar");
+      folders.push_back(InstallationPrefixOf(bin) / "lib" / "zelbar");
     }
   }
   return folders;

@@ -76,6 +76,26 @@ TEST_F(LibraryLoading, FoldersComeFromTheVariableThenTheProgramThenTheInstallati
   EXPECT_EQ(LibrarySearchFolders(), (std::vector<fs::path>{bin, bin.parent_path() / "lib"}));
 }
 
+TEST_F(LibraryLoading, AnInstalledProgramOrModuleFindsItsPrefix) {
+  const struct {
+    const char* folder;
+    const char* prefix;
+  } cases[] = {
+      {"/usr/bin", "/usr"},
+      {"/home/ana/.local/bin", "/home/ana/.local"},
+      {"/usr/lib/speech-dispatcher-modules", "/usr"},
+      {"/usr/lib/x86_64-linux-gnu/speech-dispatcher-modules", "/usr"},
+      {"/opt/z/lib/aarch64-linux-gnu/speech-dispatcher-modules", "/opt/z"},
+      // Only the module folder's own name counts.
+      {"/srv/speech-dispatcher-modules", "/"},
+      {"/usr/libexec/speech-dispatcher-modules", "/usr"},
+      {"/usr/share/speech-dispatcher-modules/x", "/usr/share/speech-dispatcher-modules"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InstallationPrefixOf(c.folder), fs::path(c.prefix)) << c.folder;
+  }
+}
+
 TEST_F(LibraryLoading, LoadsTheFirstCandidateOfTheFirstFolderThatHasOne) {
   const fs::path second = Install(dir_ / "b", "libprobe.so");
   Install(dir_ / "b", "probe.so");
