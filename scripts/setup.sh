@@ -7,7 +7,7 @@ packages=(
   build-essential cmake make pkg-config git ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
-  xvfb xauth xclip wl-clipboard xdotool zlib1g-dev
+  xvfb xauth xclip wl-clipboard xdotool x11-utils xfonts-base tmux zlib1g-dev
   espeak-ng libespeak-ng-dev
   speech-dispatcher libspeechd-dev speech-dispatcher-espeak-ng
   sox hunspell-pt-br

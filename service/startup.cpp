@@ -1,8 +1,10 @@
 #include "service/startup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "base/numbers.h"
+#include "base/text.h"
 #include "base/text_stream.h"
 #include "console_link/console_link.h"
 #include "diphone/synthesizer.h"
@@ -43,8 +45,15 @@ std::string RateKey(std::string_view base, int32_t rate) {
 // the end of the program.
 [[noreturn]] void FailStartup(int code) {
   TextOutput& out = StandardOutput();
-  out.WriteLn("Erro de inicializa\347\343o: " + std::to_string(code));
-  out.WriteLn("Banco de dados de voz: " + diphone::DiphoneVoiceName());
+  const std::string error = "Erro de inicializa\347\343o: " + std::to_string(code);
+  const std::string voice = "Banco de dados de voz: " + diphone::DiphoneVoiceName();
+  // Also where a script or a log that started the program keeps it, and
+  // where it is read when the console's screen is gone.
+  const std::string utf8 = Cp1252ToUtf8(error + "\n" + voice + "\n");
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fflush(stderr);
+  out.WriteLn(error);
+  out.WriteLn(voice);
   diphone::DiphoneSynthFinish();
   StandardInput().ReadLine();
   // The program ends as the console always ends it, but a script that started

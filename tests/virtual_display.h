@@ -29,8 +29,9 @@ inline std::string FindProgram(const std::string& name) {
 // An X server for one test, ended with it.
 class VirtualDisplay {
  public:
-  // Empty when the server is running, else why not.
-  std::string Start() {
+  // Empty when the server is running, else why not. screen is Xvfb's
+  // WIDTHxHEIGHTxDEPTH.
+  std::string Start(const std::string& screen = "1280x800x24") {
     const std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty()) return "Xvfb is not installed (bash scripts/setup.sh installs it)";
     int fds[2];
@@ -41,7 +42,7 @@ class VirtualDisplay {
       const std::string fd = std::to_string(fds[1]);
       // Quiet, so that its messages do not fill the test's output.
       freopen("/dev/null", "w", stderr);
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
             "-noreset", "-nolisten", "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -227,6 +227,9 @@ class HeadlessBackend final : public VideoBackend {
     if (mirror_on_) mirror_.Write(cp1252);
   }
 
+  // Nobody could dismiss a box: the message goes to standard error.
+  bool ShowMessageBox(std::string_view, std::string_view) override { return false; }
+
   void Shutdown() override {}
 
   // ---- Input
@@ -289,32 +292,7 @@ class HeadlessBackend final : public VideoBackend {
       Post(KeyMessage(focus_, item.vk, down, 0, down ? item.text : std::nullopt));
       return;
     }
-    struct Modifier {
-      uint8_t bit;
-      uint8_t vk;
-    };
-    constexpr Modifier kModifiers[] = {
-        {kCtrlHeld, kVkControl}, {kAltHeld, kVkMenu}, {kShiftHeld, kVkShift}};
-    uint8_t held = 0;
-    for (const Modifier& m : kModifiers) {
-      if (item.held_keys & m.bit) {
-        held |= m.bit;
-        Post(KeyMessage(focus_, m.vk, true, held));
-      }
-    }
-    if (item.vk) {
-      Post(KeyMessage(focus_, item.vk, true, held, item.text));
-      Post(KeyMessage(focus_, item.vk, false, held));
-    } else if (const auto typed = TypedCharacter(0, held, item.text)) {
-      // A character no key stands for arrives by itself.
-      Post(CharacterMessage(focus_, *typed, held));
-    }
-    for (auto m = std::rbegin(kModifiers); m != std::rend(kModifiers); ++m) {
-      if (item.held_keys & m->bit) {
-        held &= static_cast<uint8_t>(~m->bit);
-        Post(KeyMessage(focus_, m->vk, false, held));
-      }
-    }
+    PostKeyStroke(focus_, item.vk, item.held_keys, item.text);
   }
 
   // The pointer in the client area; the message's first parameter holds the

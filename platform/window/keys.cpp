@@ -1,5 +1,7 @@
 #include "platform/window/keys.h"
 
+#include <iterator>
+
 #include "platform/system/messages.h"
 #include "platform/window/window.h"
 
@@ -58,6 +60,34 @@ Message KeyMessage(WindowId window, uint8_t vk, bool down, uint8_t held_keys,
     }
   }
   return m;
+}
+
+void PostKeyStroke(WindowId window, uint8_t vk, uint8_t held_keys, std::optional<uint8_t> text) {
+  struct Modifier {
+    uint8_t bit;
+    uint8_t vk;
+  };
+  constexpr Modifier kModifiers[] = {
+      {kCtrlHeld, kVkControl}, {kAltHeld, kVkMenu}, {kShiftHeld, kVkShift}};
+  uint8_t held = 0;
+  for (const Modifier& m : kModifiers) {
+    if (held_keys & m.bit) {
+      held |= m.bit;
+      Post(KeyMessage(window, m.vk, true, held));
+    }
+  }
+  if (vk) {
+    Post(KeyMessage(window, vk, true, held, text));
+    Post(KeyMessage(window, vk, false, held));
+  } else if (const auto typed = TypedCharacter(0, held, text)) {
+    Post(CharacterMessage(window, *typed, held));
+  }
+  for (auto m = std::rbegin(kModifiers); m != std::rend(kModifiers); ++m) {
+    if (held_keys & m->bit) {
+      held &= static_cast<uint8_t>(~m->bit);
+      Post(KeyMessage(window, m->vk, false, held));
+    }
+  }
 }
 
 Message CharacterMessage(WindowId window, uint8_t character, uint8_t held_keys) {

@@ -84,6 +84,12 @@ std::optional<uint8_t> TypedCharacter(uint8_t vk, uint8_t held_keys, std::option
 Message KeyMessage(WindowId window, uint8_t vk, bool down, uint8_t held_keys,
                    std::optional<uint8_t> text = std::nullopt, bool repeat = false);
 
+// Posts a whole key stroke as a keyboard makes it: the modifiers' key
+// downs, the key's down (with the character it types) and up, the
+// modifiers' ups. A stroke without a key (vk 0) posts only the character
+// message of text, as for a character no key stands for.
+void PostKeyStroke(WindowId window, uint8_t vk, uint8_t held_keys, std::optional<uint8_t> text);
+
 // A character message that comes by itself, with no key down to translate:
 // text from an input method, or a character no key stands for.
 Message CharacterMessage(WindowId window, uint8_t character, uint8_t held_keys);

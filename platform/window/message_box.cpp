@@ -1,15 +1,15 @@
-// The headless message box: the title and the text, in UTF-8, on one line of
-// standard error. Nobody has to dismiss it, so it returns at once.
 #include "platform/window/message_box.h"
 
 #include <cstdio>
 #include <string>
 
 #include "base/text.h"
+#include "platform/window/video_backend.h"
 
 namespace zb::platform {
 
 void ShowMessageBox(std::string_view title, std::string_view cp1252_text) {
+  if (ShowMessageBoxOnBackend(title, cp1252_text)) return;
   std::string line = Cp1252ToUtf8(title);
   if (!line.empty()) line += ": ";
   line += Cp1252ToUtf8(cp1252_text);

@@ -442,6 +442,17 @@ class SdlBackend final : public VideoBackend {
 
   void Mirror(std::string_view) override {}
 
+  // SDL's simple box, modal over the window with the focus; it blocks until
+  // the user dismisses it. It fails (-1) when it cannot be shown (on X11
+  // without the server's core fonts, among others).
+  bool ShowMessageBox(std::string_view cp1252_title, std::string_view cp1252_text) override {
+    if (!video_) return false;
+    SDL_Window* parent = nullptr;
+    if (SdlWindow* w = Find(FocusWindow())) parent = w->window;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(cp1252_title).c_str(),
+                                    Cp1252ToUtf8(cp1252_text).c_str(), parent) == 0;
+  }
+
   void Shutdown() override {
     for (auto& [id, f] : fonts_) {
       if (f.ttf) TTF_CloseFont(f.ttf);

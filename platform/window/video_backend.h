@@ -42,12 +42,23 @@ class VideoBackend : public InputSource {
   virtual FontMetrics MeasureFont(int font) = 0;
   virtual void DrawText(Picture& picture, int font, Point at, std::string_view cp1252, Colour text,
                         Colour back) = 0;
+  // A window's pixels filled or copied within it; a backend that keeps more
+  // than pixels (the terminal's characters) keeps them in step.
+  virtual void Fill(Picture& picture, const Rect& rect, Colour colour) {
+    picture.Fill(rect, colour);
+  }
+  virtual void CopyPixels(Picture& picture, const Rect& from, Point to) { picture.Copy(from, to); }
 
   // Nothing: an emptied clipboard.
   virtual void SetClipboardText(const std::optional<std::string>& cp1252) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;
   virtual void Beep() = 0;
   virtual void Mirror(std::string_view cp1252) = 0;
+
+  // A modal message box the user sees (and a screen reader reads), shown
+  // until dismissed; false when the backend has none to show (the caller
+  // then writes the message on standard error).
+  virtual bool ShowMessageBox(std::string_view cp1252_title, std::string_view cp1252_text) = 0;
 
   // At program end: the window system is let go.
   virtual void Shutdown() = 0;
@@ -57,6 +68,13 @@ class VideoBackend : public InputSource {
 std::unique_ptr<VideoBackend> MakeHeadlessBackend(std::string& error);
 // nullptr with the reason when no display can be reached.
 std::unique_ptr<VideoBackend> MakeSdlBackend(std::string& error);
+// nullptr with the reason when standard output is not a terminal or the
+// terminal cannot be put into raw mode.
+std::unique_ptr<VideoBackend> MakeTerminalBackend(std::string& error);
+
+// The running backend's message box; false when no backend runs or it has
+// no box to show.
+bool ShowMessageBoxOnBackend(std::string_view cp1252_title, std::string_view cp1252_text);
 
 // Backends report: the client area changed size (its picture is new).
 void NotifyClientResized(WindowId window);

@@ -1,5 +1,7 @@
 #include "platform/window/window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +145,21 @@ std::string StartHeadless() {
   return InstallOrReason(std::move(headless), error);
 }
 
+// Without a display: the terminal when standard output is one (a user at
+// the text console or over SSH), else headless (a pipe or a file).
+std::string StartWithoutDisplay(const std::string& why_not_sdl) {
+  if (isatty(1)) {
+    std::string error;
+    if (std::unique_ptr<VideoBackend> terminal = MakeTerminalBackend(error)) {
+      return InstallOrReason(std::move(terminal), {});
+    }
+    std::fprintf(stderr, "the terminal cannot be used (%s): running headless\n", error.c_str());
+  } else if (!why_not_sdl.empty()) {
+    std::fprintf(stderr, "no display reachable (%s): running headless\n", why_not_sdl.c_str());
+  }
+  return StartHeadless();
+}
+
 }  // namespace
 
 std::string StartVideo() {
@@ -150,22 +167,34 @@ std::string StartVideo() {
   const char* choice = std::getenv("ZELBAR_VIDEO");
   const std::string name = choice ? choice : "";
   if (name == "headless") return StartHeadless();
+  if (name == "terminal") return StartVideo(VideoKind::kTerminal);
   if (name != "sdl" && !name.empty()) {
-    return "ZELBAR_VIDEO=" + name + ": the backends are sdl and headless";
+    return "ZELBAR_VIDEO=" + name + ": the backends are sdl, terminal and headless";
   }
-  if (name.empty() && !DisplayNamed()) return StartHeadless();
+  if (name.empty() && !DisplayNamed()) return StartWithoutDisplay({});
   std::string error;
   std::unique_ptr<VideoBackend> sdl = MakeSdlBackend(error);
   if (sdl) return InstallOrReason(std::move(sdl), {});
   if (name == "sdl") return "ZELBAR_VIDEO=sdl: " + error;
-  std::fprintf(stderr, "no display reachable (%s): running headless\n", error.c_str());
-  return StartHeadless();
+  if (isatty(1)) {
+    std::fprintf(stderr, "no display reachable (%s): running in the terminal\n", error.c_str());
+  }
+  return StartWithoutDisplay(error);
 }
 
 std::string StartVideo(VideoKind kind) {
   if (System().backend) return {};
-  if (kind == VideoKind::kHeadless) return StartHeadless();
   std::string error;
+  switch (kind) {
+    case VideoKind::kHeadless:
+      return StartHeadless();
+    case VideoKind::kTerminal: {
+      std::unique_ptr<VideoBackend> terminal = MakeTerminalBackend(error);
+      return InstallOrReason(std::move(terminal), "ZELBAR_VIDEO=terminal: " + error);
+    }
+    case VideoKind::kSdl:
+      break;
+  }
   std::unique_ptr<VideoBackend> sdl = MakeSdlBackend(error);
   return InstallOrReason(std::move(sdl), "sdl backend: " + error);
 }
@@ -464,7 +493,7 @@ void Canvas::DrawText(Point at, std::string_view cp1252) {
 void Canvas::CopyPixels(const Rect& from, Point to) {
   Picture* picture = Target();
   if (!picture) return;
-  picture->Copy(from, to);
+  System().backend->CopyPixels(*picture, from, to);
   const Rect moved{to.x, to.y, to.x + from.Width(), to.y + from.Height()};
   drawn_ = Union(drawn_, Intersection(moved, picture->Bounds()));
 }
@@ -472,7 +501,7 @@ void Canvas::CopyPixels(const Rect& from, Point to) {
 void Canvas::Fill(const Rect& rect, Colour colour) {
   Picture* picture = Target();
   if (!picture) return;
-  picture->Fill(rect, colour);
+  System().backend->Fill(*picture, rect, colour);
   drawn_ = Union(drawn_, Intersection(rect, picture->Bounds()));
 }
 
@@ -610,6 +639,13 @@ void MessageBeep() {
 
 void MirrorConsoleText(std::string_view cp1252) {
   Backend()->Mirror(cp1252);
+}
+
+bool ShowMessageBoxOnBackend(std::string_view cp1252_title, std::string_view cp1252_text) {
+  // A message before any window system started (a tool's) is not a reason
+  // to start one.
+  VideoBackend* backend = System().backend.get();
+  return backend && backend->ShowMessageBox(cp1252_title, cp1252_text);
 }
 
 }  // namespace zb::platform

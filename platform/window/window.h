@@ -4,8 +4,10 @@
 // text runs, pixel copies and fills, the caret, the plain-text clipboard and
 // the default beep. The semantics are those of the desktop convention the
 // console is written against, so that each call maps onto one call of that
-// platform; behind them sits one of two backends:
+// platform; behind them sits one of three backends:
 //   sdl       a real window (SDL2, SDL2_ttf, fontconfig);
+//   terminal  the window drawn as text in the terminal the program started
+//             from, keys read from it in raw mode, the real clock;
 //   headless  an in-memory picture, scripted keys and the virtual clock.
 // Everything here belongs to the GUI thread.
 #pragma once
@@ -93,13 +95,14 @@ int64_t DefaultWindowProcedure(const Message& message, SizeLimits* limits);
 
 // ---- Starting the window system
 
-enum class VideoKind { kSdl, kHeadless };
+enum class VideoKind { kSdl, kTerminal, kHeadless };
 
-// Starts the backend ZELBAR_VIDEO names (sdl or headless; default sdl when a
-// display is reachable, else headless). Empty when a backend runs (later
-// calls do nothing); else why none could start: a value that names no
-// backend, sdl without a display, or a ZELBAR_KEYS script that cannot be
-// read. The caller ends the program for it (exit code 2).
+// Starts the backend ZELBAR_VIDEO names (sdl, terminal or headless; default
+// sdl when a display is reachable, else terminal when standard output is a
+// terminal, else headless). Empty when a backend runs (later calls do
+// nothing); else why none could start: a value that names no backend, sdl
+// without a display, terminal without a terminal, or a ZELBAR_KEYS script
+// that cannot be read. The caller ends the program for it (exit code 2).
 [[nodiscard]] std::string StartVideo();
 // Starts the given backend (tests); empty, or why it could not start.
 std::string StartVideo(VideoKind kind);
