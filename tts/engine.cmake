@@ -1,7 +1,7 @@
 # The engine front: the synthesizer binding, the registry reader, the engine
 # operations and the speech service's adapter for EngineType 3.
 zelbar_library(zb_tts_engine
-  SOURCES mbrola_library.cpp registry_reader.cpp engine.cpp engine_adapter.cpp
+  SOURCES mbrola_library.cpp registry_reader.cpp sentence_lines.cpp engine.cpp engine_adapter.cpp
   DEPS zb_tts_text zb_tts_phonetics zb_speech zb_sound zb_console_link zb_platform zb_base)
 
 if(ZELBAR_TESTS)
@@ -18,7 +18,7 @@ if(ZELBAR_TESTS)
 
   zelbar_test(tts_engine_test
     SOURCES mbrola_library_test.cpp registry_reader_test.cpp engine_test.cpp
-            engine_adapter_test.cpp
+            engine_adapter_test.cpp sentence_lines_test.cpp engine_stop_test.cpp
     DEPS zb_tts_engine zb_console_fake ${CMAKE_DL_LIBS})
   # The shipped settings and the rendered database (voices/) are checked too.
   add_dependencies(tts_engine_test fake_mbrola fake_mbrola22 mbrola zb_engine_registry

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console_link/console_link.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
 #include "sound/wav_header.h"
@@ -17,6 +18,7 @@
 #include "tts/normalise.h"
 #include "tts/prosody.h"
 #include "tts/registry_reader.h"
+#include "tts/sentence_lines.h"
 #include "tts/timing.h"
 #include "tts/transcribe.h"
 
@@ -49,6 +51,8 @@ struct Engine {
   PhonemeTiming timing;
 
   TtsBlockSink sink;
+  // TtsStop calls so far: a speech that sees the count change stops.
+  uint64_t stops = 0;
 };
 
 Engine& State() {
@@ -90,15 +94,6 @@ void HandOver(Engine& e) {
   e.fill = 0;
 }
 
-// Adds k bytes of the read buffer to the block; what was gathered goes first
-// when the two together reach the hand-over size. k is at most one read, so
-// the block never overflows.
-void Gather(Engine& e, size_t k) {
-  if (e.fill + k >= kBlockHandOverBytes) HandOver(e);
-  std::memcpy(e.play_block.data() + kWaveHeaderSize + e.fill, e.read_buffer.data(), k);
-  e.fill += k;
-}
-
 // One read of the synthesizer, in bytes. An exception from the library goes
 // no further: it ends the line's reading, and an error it left is cleared
 // and makes the answer false.
@@ -135,6 +130,95 @@ class PlayerFlagsOff {
  private:
   bool rapidinho_;
   bool cortafala_;
+};
+
+// One speech: the phoneme lines written to the synthesizer, drained after
+// each, their sound gathered into blocks and handed on. A key (when the
+// sound is played) or TtsStop ends it: nothing more is synthesised.
+class Speaking {
+ public:
+  explicit Speaking(Engine& e) : e_(e), mbr_(Mbrola()), stops_(e.stops) {
+    mbr_.reset();
+    e_.fill = 0;
+  }
+
+  // Writes lines after those before; `final`: these end the speech (the
+  // last one is written even when empty, and flushed).
+  void Write(const PhoLineList& lines, bool final) {
+    Check(true);
+    for (size_t i = 0; i < lines.size() && !stopped_; ++i) {
+      const bool last = final && i + 1 == lines.size();
+      // A word's end line says nothing, except as the last line, which is
+      // still written (as a bare line end) before the flush.
+      if (lines[i].empty() && !last) continue;
+      e_.line.assign(lines[i]);
+      e_.line += "\r\n";
+      mbr_.write(e_.line.c_str());
+      if (mbr_.last_error() != 0) {
+        mbr_.reset();
+        answer_ = false;
+      }
+      if (last) mbr_.flush();
+      // Drained after every line, so the first blocks play while later
+      // lines are still to come.
+      // What was gathered goes first when it and the read together reach
+      // the hand-over size; a read is at most one read buffer, so the block
+      // never overflows.
+      for (size_t k = Read(e_, mbr_, answer_); k > 0; k = Read(e_, mbr_, answer_)) {
+        if (e_.fill + k >= kBlockHandOverBytes) {
+          HandOver(e_);
+          // A key is seen while the player waits for room.
+          Check(true);
+          if (stopped_) break;
+        }
+        std::memcpy(e_.play_block.data() + kWaveHeaderSize + e_.fill, e_.read_buffer.data(), k);
+        e_.fill += k;
+      }
+      Check(false);
+    }
+  }
+
+  // Hands on what is left; the answer: no synthesizer error.
+  bool Finish() {
+    if (stopped_) {
+      // What the synthesizer still holds is not wanted.
+      mbr_.reset();
+      e_.fill = 0;
+      return answer_;
+    }
+    if (e_.fill > 0) {
+      if (e_.fill < kMinimumLastBlock) {
+        std::fill(e_.play_block.begin() + static_cast<std::ptrdiff_t>(kWaveHeaderSize + e_.fill),
+                  e_.play_block.begin() +
+                      static_cast<std::ptrdiff_t>(kWaveHeaderSize + kMinimumLastBlock),
+                  0);
+        e_.fill = kMinimumLastBlock;
+      }
+      HandOver(e_);
+    }
+    return answer_;
+  }
+
+  bool Stopped() const { return stopped_; }
+
+ private:
+  // Stops on a TtsStop since the start, and with `key` on a key that stops
+  // the sound (the key test serves messages, so it is made only where a
+  // key can have come: at a hand-over and between sentences).
+  void Check(bool key) {
+    if (!stopped_ && (e_.stops != stops_ || (key && KeyStopsSound()))) {
+      stopped_ = true;
+      StopWave();
+    }
+  }
+  bool KeyStopsSound() const { return !e_.sink && KeyStopsPlayback() && Console().KeyWaiting(); }
+
+  const PlayerFlagsOff flags_off_;
+  Engine& e_;
+  const MbrolaCalls& mbr_;
+  const uint64_t stops_;
+  bool answer_ = true;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -211,24 +295,22 @@ bool TtsSpeak(std::string_view text) {
   Engine& e = State();
   if (!e.synthesizer_ready) return false;
   try {
-    // Each list is dropped as soon as the next stage has made its own.
-    PhoLineList lines;
-    {
-      PhonemeList phonemes;
-      {
-        CodedTokenList coded;
-        {
-          const TokenList tokens =
-              TokeniseForProsody(NormaliseText(text, e.abbreviations), e.prosody);
-          coded = AssignIntonation(tokens, e.prosody, true);
-        }
-        phonemes = TranscribeTokens(coded, e.pronunciation);
-      }
-      lines = e.timing.BuildPhonemeLines(phonemes, e.prosody, e.duration_factor, e.pitch_factor);
+    // The stages run a sentence at a time; each sentence's lines are
+    // written before the next is read, and the lines of all of them are
+    // those of the whole text.
+    SentenceLines sentences(text, {e.abbreviations, e.prosody, e.pronunciation, e.timing,
+                                   e.duration_factor, e.pitch_factor});
+    Speaking speaking(e);
+    while (!speaking.Stopped()) {
+      const auto lines = sentences.Next();
+      if (!lines) break;
+      speaking.Write(*lines, sentences.Done());
     }
-    return TtsSpeakLines(lines);
+    return speaking.Finish();
   } catch (...) {
-    // Out of memory in a stage: nothing is spoken.
+    // Out of memory in a stage, or the library failed in a way it should
+    // not: the speech ends here.
+    e.fill = 0;
     return false;
   }
 }
@@ -236,45 +318,15 @@ bool TtsSpeak(std::string_view text) {
 bool TtsSpeakLines(const PhoLineList& lines) {
   Engine& e = State();
   if (!e.synthesizer_ready) return false;
-  const MbrolaCalls& mbr = Mbrola();
-  bool answer = true;
-  const PlayerFlagsOff flags_off;
   try {
-    mbr.reset();
-    e.fill = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const bool last = i + 1 == lines.size();
-      // A word's end line says nothing, except as the last line, which is
-      // still written (as a bare line end) before the flush.
-      if (lines[i].empty() && !last) continue;
-      e.line.assign(lines[i]);
-      e.line += "\r\n";
-      mbr.write(e.line.c_str());
-      if (mbr.last_error() != 0) {
-        mbr.reset();
-        answer = false;
-      }
-      if (last) mbr.flush();
-      // Drained after every line, so the first blocks play while later
-      // lines are still to come.
-      for (size_t k = Read(e, mbr, answer); k > 0; k = Read(e, mbr, answer)) Gather(e, k);
-    }
-    if (e.fill > 0) {
-      if (e.fill < kMinimumLastBlock) {
-        std::fill(
-            e.play_block.begin() + static_cast<std::ptrdiff_t>(kWaveHeaderSize + e.fill),
-            e.play_block.begin() + static_cast<std::ptrdiff_t>(kWaveHeaderSize + kMinimumLastBlock),
-            0);
-        e.fill = kMinimumLastBlock;
-      }
-      HandOver(e);
-    }
+    Speaking speaking(e);
+    speaking.Write(lines, true);
+    return speaking.Finish();
   } catch (...) {
     // The library failed in a way it should not; the speech ends here.
     e.fill = 0;
-    answer = false;
+    return false;
   }
-  return answer;
 }
 
 bool TtsBusy() {
@@ -282,6 +334,7 @@ bool TtsBusy() {
 }
 
 void TtsStop() {
+  ++State().stops;
   StopWave();
 }
 

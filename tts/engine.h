@@ -47,9 +47,13 @@ double TtsDurationFactor();
 double TtsPitchFactor();
 
 // Speaks a text: returns once all its sound has been made and handed on.
-// False when the synthesizer reported an error on a line (the other lines
-// are still spoken). A text of blanks and control characters only answers
-// true and touches nothing. Before the engine has started, false.
+// The stages run a sentence at a time (see sentence_lines.h), so the first
+// blocks play while later sentences are still to be read. A key that stops
+// the player's sound, or TtsStop, ends the speech: nothing more is
+// synthesised. False when the synthesizer reported an error on a line (the
+// other lines are still spoken). A text of blanks and control characters
+// only answers true and touches nothing. Before the engine has started,
+// false.
 bool TtsSpeak(std::string_view text);
 
 // The synthesizer's part of TtsSpeak: writes ready-made phoneme lines and
@@ -59,7 +63,7 @@ bool TtsSpeakLines(const PhoLineList& lines);
 // Whether the engine's sound is still playing (serves messages; a waiting
 // key stops the sound).
 bool TtsBusy();
-// Cuts off all queued sound.
+// Cuts off all queued sound, and a speech under way makes no more.
 void TtsStop();
 // Releases the tables, closes the synthesizer and frees the library.
 void TtsFinish();
