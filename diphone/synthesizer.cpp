@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "console_link/console_link.h"
 #include "diphone/output_buffer.h"
 #include "diphone/translate.h"
 #include "diphone/unit_inventory.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
+#include "sound/wav_player.h"
 #include "speech/recorded_voice.h"
 
 namespace zb::diphone {
@@ -191,6 +193,12 @@ void SpeakUnits(std::string_view u) {
   ElementPlayer player(s.inventory, output, s.shaping, s.letter_folder);
   size_t cursor = 0;
   while (cursor < u.size()) {
+    // A key stops the sound (it is seen while a full buffer plays); the
+    // rest of the units is not made either.
+    if (KeyStopsPlayback() && Console().KeyWaiting()) {
+      output.Clear();
+      return;
+    }
     UnitElement e = NextElement(u, cursor);
     if (e.group_start) player.BeginGroup();
     output.AppendSilence(e.pause);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "base/random_draw.h"
@@ -12,6 +13,7 @@
 #include "diphone/translate.h"
 #include "platform/audio/wave_out.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
@@ -278,6 +280,29 @@ TEST_F(Synth, SoundLongerThanTheBufferPlaysInSeveralBuffersEachWaitedFor) {
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{60000}));
   EXPECT_EQ(platform::ClockMs(), now + 500);
   EXPECT_EQ(QueuedWaveBlocks(), 0);
+}
+
+TEST_F(Synth, AKeyStopsTheMakingOfTheRestOfTheUnits) {
+  Inventory({{"$BA", 100}});
+  std::string units;
+  for (unsigned char c = 'A'; c <= 'T'; ++c) {
+    Letter(c, 20000);
+    units += std::string("[ /_") + static_cast<char>(c) + "]";
+  }
+  Start();
+  std::set<std::filesystem::path> opened;
+  platform::SetFileOpenedHook([&](const std::filesystem::path& file) { opened.insert(file); });
+  // Three letters fill a buffer; the key comes while it plays.
+  FakeConsoleTypeAt(platform::ClockMs() + 500, 'x');
+  SpeakUnits(units);
+  const size_t at_the_key = opened.size();
+  EXPECT_EQ(Blocks(), (std::vector<uint32_t>{60000}));
+  // The fourth letter was read as the first buffer filled; none after it.
+  EXPECT_EQ(at_the_key, 4u);
+  // With the key still waiting nothing is made at all.
+  SpeakUnits(units);
+  EXPECT_EQ(opened.size(), at_the_key);
+  platform::SetFileOpenedHook({});
 }
 
 TEST_F(Synth, OnlyTheDataChunkOfALetterRecordingCounts) {
