@@ -45,8 +45,11 @@ class PtySession {
 
   // Starts the program with the environment's variables, less any of ours
   // and the display's, plus env; answers why not, empty when it runs.
+  // With errors_on_terminal, standard error is the terminal too, as in a
+  // user's shell; else a pipe the test reads (errors()).
   std::string Start(const std::string& program, const std::vector<std::string>& args,
-                    const std::map<std::string, std::string>& env) {
+                    const std::map<std::string, std::string>& env,
+                    bool errors_on_terminal = false) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(screen_.columns());
     ws.ws_row = static_cast<unsigned short>(screen_.rows());
@@ -70,7 +73,7 @@ class PtySession {
       ioctl(slave_, TIOCSCTTY, 0);
       dup2(slave_, 0);
       dup2(slave_, 1);
-      dup2(err[1], 2);
+      dup2(errors_on_terminal ? slave_ : err[1], 2);
       close(master_);
       close(slave_);
       close(err[0]);

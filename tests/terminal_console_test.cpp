@@ -84,6 +84,23 @@ TEST_F(TerminalConsole, DrawsTheConsoleWhiteOnBlueAndLeavesTheTerminalAsItWas) {
   EXPECT_EQ(ReadFile(folder_ / "clipboard.txt"), "ASSIM FALOU O VOZAVIV\r\n\r\n");
 }
 
+// Standard error is the same terminal in a user's shell: what the program
+// writes there (here: no sound card) waits and follows the console's text
+// at the end, instead of landing in the middle of the screen.
+TEST_F(TerminalConsole, MessagesOnStandardErrorFollowTheTextAtTheEnd) {
+  PtySession pty(80, 25);
+  ASSERT_EQ(pty.Start(Vozaviv(), {"0"},
+                      Env({{"ZELBAR_AUDIO", "sdl"}, {"SDL_AUDIODRIVER", "no-such-driver"}}), true),
+            "");
+  ASSERT_TRUE(pty.WaitForExit());
+  EXPECT_EQ(pty.ExitCode(), 0);
+  const TerminalEmulator& t = pty.screen();
+  EXPECT_EQ(t.Row(0), "ASSIM FALOU O VOZAVIV") << t.Screen();
+  const int message = t.FindRow("sound");
+  EXPECT_GE(message, 1) << t.Screen();
+  ExpectModesRestored(pty);
+}
+
 TEST_F(TerminalConsole, KeysAsTerminalsSendThemReachTheLineBeingRead) {
   PtySession pty(80, 25);
   ASSERT_EQ(pty.Start(Vozaviv(), {"1"}, Env()), "");

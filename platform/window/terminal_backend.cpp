@@ -51,6 +51,11 @@ struct SavedTerminal {
   std::array<char, 128> leave{};
   volatile sig_atomic_t leave_size = 0;
   int wake = -1;  // the write end of the backend's wake pipe
+  // While the console is drawn, standard error goes into a pipe, so that
+  // messages do not land in the middle of the screen; they are written
+  // to the terminal's own standard error when the program lets it go.
+  int errors = -1;       // the pipe's read end
+  int real_errors = -1;  // the standard error the program started with
 };
 SavedTerminal g_terminal;
 volatile sig_atomic_t g_resized = 0;
@@ -72,10 +77,41 @@ void WriteAll(int fd, const char* data, size_t size) {
 
 // Only async-signal-safe calls: it runs in signal handlers too.
 void RestoreTerminal() {
-  if (!g_terminal.raw) return;
-  g_terminal.raw = 0;
-  WriteAll(g_terminal.out, g_terminal.leave.data(), static_cast<size_t>(g_terminal.leave_size));
-  tcsetattr(g_terminal.in, TCSANOW, &g_terminal.modes);
+  if (g_terminal.raw) {
+    g_terminal.raw = 0;
+    WriteAll(g_terminal.out, g_terminal.leave.data(), static_cast<size_t>(g_terminal.leave_size));
+    tcsetattr(g_terminal.in, TCSANOW, &g_terminal.modes);
+  }
+  if (g_terminal.real_errors >= 0) {
+    // What was written meanwhile follows the console's text.
+    char buffer[512];
+    ssize_t n;
+    while (g_terminal.errors >= 0 && (n = read(g_terminal.errors, buffer, sizeof buffer)) > 0) {
+      WriteAll(g_terminal.real_errors, buffer, static_cast<size_t>(n));
+    }
+    dup2(g_terminal.real_errors, 2);
+    g_terminal.real_errors = -1;
+  }
+}
+
+// Standard error into a pipe of its own while it is the terminal too.
+void HoldStandardError() {
+  if (!isatty(2) || g_terminal.real_errors >= 0) return;
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  // Bigger than the default, so that long messages still fit; a write
+  // into a full pipe fails instead of stopping the program.
+  fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+  const int real = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (real < 0 || dup2(fds[1], 2) < 0) {
+    if (real >= 0) close(real);
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  close(fds[1]);
+  g_terminal.errors = fds[0];
+  g_terminal.real_errors = real;
 }
 
 void OnEndingSignal(int signal_number) {
@@ -200,6 +236,7 @@ class TerminalBackend final : public VideoBackend {
       return false;
     }
     ReadSize();
+    HoldStandardError();
     if (const char* file = std::getenv("ZELBAR_CLIPBOARD"); file && *file) clipboard_file_ = file;
     return true;
   }
