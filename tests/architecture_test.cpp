@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,9 +34,25 @@ bool IsProductFile(const fs::path& relative) {
 
 using Graph = std::map<std::string, std::set<std::string>>;
 
+// The folder a line's #include "folder/file.h" names; empty for any other
+// line (a system header, a file of the same folder, no include).
+std::string IncludedFolder(std::string_view line) {
+  const size_t hash = line.find_first_not_of(" \t");
+  if (hash == std::string_view::npos || line[hash] != '#') return {};
+  line.remove_prefix(hash + 1);
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  if (line.substr(0, 7) != "include") return {};
+  const size_t open = line.find('"');
+  if (open == std::string_view::npos) return {};
+  const size_t close = line.find('"', open + 1);
+  if (close == std::string_view::npos) return {};
+  const std::string_view name = line.substr(open + 1, close - open - 1);
+  const size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash));
+}
+
 // Folder -> the folders its files include ("platform/audio" -> "platform/system").
 Graph IncludeGraph() {
-  static const std::regex include_line(R"(^\s*#\s*include\s*"([^"]+)/[^/"]+")");
   Graph graph;
   for (auto it = fs::recursive_directory_iterator(kSource);
        it != fs::recursive_directory_iterator(); ++it) {
@@ -54,10 +70,8 @@ Graph IncludeGraph() {
     graph[folder];
     std::ifstream in(it->path());
     for (std::string line; std::getline(in, line);) {
-      std::smatch m;
-      if (std::regex_search(line, m, include_line) && m[1] != folder) {
-        graph[folder].insert(m[1]);
-      }
+      const std::string included = IncludedFolder(line);
+      if (!included.empty() && included != folder) graph[folder].insert(included);
     }
   }
   return graph;
@@ -92,6 +106,14 @@ std::string FindCycle(const Graph& graph) {
   return {};
 }
 
+TEST(Architecture, IncludeLinesNameTheirFolder) {
+  EXPECT_EQ(IncludedFolder("#include \"platform/system/files.h\""), "platform/system");
+  EXPECT_EQ(IncludedFolder("  #  include \"base/text.h\"  // why"), "base");
+  EXPECT_EQ(IncludedFolder("#include <vector>"), "");
+  EXPECT_EQ(IncludedFolder("#include \"local.h\""), "");
+  EXPECT_EQ(IncludedFolder("// #include \"base/text.h\""), "");
+}
+
 TEST(Architecture, TheFindCycleCheckSeesACycle) {
   const Graph layered = {{"a", {"b"}}, {"b", {"c"}}, {"c", {}}};
   EXPECT_EQ(FindCycle(layered), "");
@@ -109,14 +131,16 @@ TEST(Architecture, ProductFoldersIncludeEachOtherWithoutACycle) {
 }
 
 TEST(Architecture, OneProgramRendersTheVoices) {
-  static const std::regex executable(R"(add_executable\(\s*([A-Za-z0-9_]+))");
+  const std::string command = "add_executable(";
   std::vector<std::string> builders;
   for (const auto& entry : fs::recursive_directory_iterator(kSource / "voices")) {
     if (entry.path().filename() != "CMakeLists.txt") continue;
     std::ifstream in(entry.path());
     const std::string text{std::istreambuf_iterator<char>(in), {}};
-    for (std::sregex_iterator m(text.begin(), text.end(), executable), end; m != end; ++m) {
-      const std::string name = (*m)[1];
+    for (size_t at = text.find(command); at != std::string::npos; at = text.find(command, at + 1)) {
+      const size_t start = text.find_first_not_of(" \t\n", at + command.size());
+      const size_t end = text.find_first_of(" \t\n)", start);
+      const std::string name = text.substr(start, end - start);
       if (name.find("build") != std::string::npos) builders.push_back(name);
     }
   }
