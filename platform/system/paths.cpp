@@ -52,7 +52,14 @@ SplitPath Split(std::string_view path) {
   return split;
 }
 
-// "." stays, ".." goes up (never above the root).
+// A zero byte would end the name the system sees early ("..\0x" is ".."),
+// so such a path names nothing.
+bool HasZeroByte(std::string_view path) {
+  return path.find('\0') != std::string_view::npos;
+}
+
+// "." stays, ".." goes up, at the drive's root staying there as the desktop
+// does, so no path leaves its drive's folder.
 void Append(Parts& base, const Parts& names) {
   for (const std::string& name : names) {
     if (name == ".") continue;
@@ -198,7 +205,7 @@ std::optional<fs::path> DriveFolder(char drive) {
 }
 
 std::optional<fs::path> ResolvePath(std::string_view path) {
-  if (path.empty()) return std::nullopt;
+  if (path.empty() || HasZeroByte(path)) return std::nullopt;
   Drives& drives = TheDrives();
   const SplitPath split = Split(path);
   const char drive = split.drive.value_or(drives.current);
@@ -227,7 +234,7 @@ std::optional<std::string> CurrentFolderOfDrive(char drive) {
 }
 
 bool SetCurrentFolder(std::string_view path) {
-  if (path.empty()) return false;
+  if (path.empty() || HasZeroByte(path)) return false;
   Drives& drives = TheDrives();
   const SplitPath split = Split(path);
   const char drive = split.drive.value_or(drives.current);

@@ -99,6 +99,36 @@ TEST(Paths, EachDriveKeepsItsCurrentFolder) {
   EXPECT_EQ(CurrentFolder(), "E:\\b");
 }
 
+// As on the desktop, ".." at a drive's root stays at the root, whatever the
+// drive and however the path reaches it.
+TEST(Paths, DotDotNeverClimbsAboveADrivesRoot) {
+  TempFolder above;
+  above.Write("secret.txt", "outside");
+  fs::create_directories(above / "root/sub");
+  const fs::path root = above / "root";
+  for (char drive : {'C', 'D', 'M', 'Z'}) {
+    SCOPED_TRACE(drive);
+    DriveMap map(drive, root);
+    const std::string d(1, drive);
+    for (const std::string& path :
+         {d + ":\\..\\secret.txt", d + ":/../secret.txt", d + ":\\..\\..\\..\\secret.txt",
+          d + ":\\sub\\..\\..\\secret.txt", d + ":\\sub\\..\\..\\sub\\..\\..\\secret.txt"}) {
+      EXPECT_EQ(ResolvePath(path), root / "secret.txt") << path;
+    }
+    ASSERT_TRUE(SetCurrentFolder(d + ":\\sub"));
+    EXPECT_EQ(ResolvePath(d + ":..\\..\\secret.txt"), root / "secret.txt");
+    EXPECT_EQ(ResolvePath("..\\..\\..\\secret.txt"), root / "secret.txt");
+    ASSERT_TRUE(SetCurrentFolder(d + ":\\..\\.."));
+    EXPECT_EQ(CurrentFolder(), d + ":\\");
+    EXPECT_EQ(ResolvePath(d + ":\\.."), root);
+    EXPECT_EQ(ResolvePath(d + ":\\..\\"), root);
+    // A zero byte would cut the name to ".." below the system.
+    using namespace std::string_literals;
+    EXPECT_FALSE(ResolvePath(d + ":\\..\0\\secret.txt"s));
+    EXPECT_FALSE(SetCurrentFolder(d + ":\\sub\\..\0"s));
+  }
+}
+
 TEST(Paths, LinuxPathsHaveAWindowsFormOnTheClosestDrive) {
   TempFolder d;
   fs::create_directories(d / "pasta");
