@@ -117,15 +117,23 @@ class MappedFile {
   size_t size_ = 0;
 };
 
-// The database in `bytes`. With a keeper (that holds the bytes), the samples
-// of a padded file stay where they are; otherwise they are copied.
-VoiceDatabase Parse(std::span<const std::byte> bytes, std::shared_ptr<const void> keeper) {
+// The tables of a database file (all but its samples) and where its
+// samples lie. `bytes` holds at least the file's start; `file_size` is the
+// whole file's.
+struct Front {
+  VoiceDatabase db;
+  size_t samples_at = 0;  // byte offset in the file
+  uint32_t sample_count = 0;
+};
+
+Front ParseFront(std::span<const std::byte> bytes, uint64_t file_size) {
   Reader r(bytes);
   char magic[8];
   r.Bytes(magic, sizeof magic);
   const bool padded = std::memcmp(magic, kMagic, sizeof magic) == 0;
   Check(padded || std::memcmp(magic, kMagicUnpadded, sizeof magic) == 0, "not a diphone database");
-  VoiceDatabase db;
+  Front front;
+  VoiceDatabase& db = front.db;
   db.sampleRate = r.Get<uint32_t>();
   db.period = r.Get<float>();
   const auto phonemeCount = r.Get<uint32_t>();
@@ -137,9 +145,9 @@ VoiceDatabase Parse(std::span<const std::byte> bytes, std::shared_ptr<const void
   Check(phonemeCount >= 1 && phonemeCount <= 1000, "phoneme count");
   // Counts are checked against the bytes left before anything is reserved.
   Check(diphoneCount <= phonemeCount * phonemeCount, "diphone count");
-  Check(
-      uint64_t(diphoneCount) * 36 + uint64_t(markCount) * 4 + uint64_t(sampleCount) * 2 <= r.Left(),
-      "counts larger than the file");
+  Check(uint64_t(diphoneCount) * 36 + uint64_t(markCount) * 4 + uint64_t(sampleCount) * 2 <=
+            file_size - r.Position(),
+        "counts larger than the file");
   db.info = r.Text(r.Get<uint16_t>());
   db.phonemes.reserve(phonemeCount);
   for (uint32_t i = 0; i < phonemeCount; ++i) {
@@ -167,16 +175,10 @@ VoiceDatabase Parse(std::span<const std::byte> bytes, std::shared_ptr<const void
     Check(std::all_of(pad.begin(), pad.end(), [](std::byte b) { return b == std::byte{0}; }),
           "padding before the samples");
   }
-  const auto raw = r.Take(size_t{sampleCount} * sizeof(int16_t));
-  const auto* first = reinterpret_cast<const int16_t*>(raw.data());
-  const bool aligned = reinterpret_cast<uintptr_t>(raw.data()) % alignof(int16_t) == 0;
-  if (keeper && aligned) {
-    db.samples = SampleStore(std::move(keeper), {first, sampleCount});
-  } else {
-    std::vector<int16_t> copy(sampleCount);
-    std::memcpy(copy.data(), raw.data(), raw.size());
-    db.samples.assign(std::move(copy));
-  }
+  front.samples_at = r.Position();
+  front.sample_count = sampleCount;
+  Check(front.samples_at + uint64_t(sampleCount) * sizeof(int16_t) <= file_size,
+        "samples cut short");
   for (const auto& d : db.diphones) {
     for (uint32_t m = 0; m < d.markCount; ++m) {
       const float pos = db.marks[d.firstMark + m];
@@ -184,13 +186,138 @@ VoiceDatabase Parse(std::span<const std::byte> bytes, std::shared_ptr<const void
     }
   }
   db.Index();
-  return db;
+  return front;
+}
+
+// The most bytes the tables before the samples can take, from the counts
+// at the file's start.
+size_t FrontSizeBound(std::span<const std::byte> start) {
+  Reader r(start);
+  r.Take(8 + 4 + 4);
+  const uint64_t phonemes = r.Get<uint32_t>(), diphones = r.Get<uint32_t>(),
+                 marks = r.Get<uint32_t>();
+  r.Get<uint32_t>();
+  const uint64_t info = r.Get<uint16_t>();
+  const uint64_t bound =
+      r.Position() + info + phonemes * 256 + diphones * 36 + marks * 4 + kSampleAlignment;
+  return static_cast<size_t>(std::min<uint64_t>(bound, 1u << 30));
+}
+
+// An open file, closed with its owner.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error("cannot open the database " + file.string());
+  }
+  ~FileDescriptor() { ::close(fd_); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  uint64_t Size() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throw std::runtime_error("cannot read the database");
+    return static_cast<uint64_t>(info.st_size);
+  }
+  // Reads up to out.size() bytes at offset; the number read.
+  size_t ReadAt(uint64_t offset, std::span<std::byte> out) const {
+    size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n =
+          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+// Samples read from the file into memory of their own, a page of them at a
+// time as they are first needed. Untouched memory costs nothing.
+class SamplesOnDemand : public SampleSource {
+ public:
+  SamplesOnDemand(std::unique_ptr<FileDescriptor> file, size_t samples_at, size_t count)
+      : file_(std::move(file)),
+        samples_at_(samples_at),
+        count_(count),
+        loaded_((count + kPageSamples - 1) / kPageSamples, false) {
+    bytes_ = std::max<size_t>(count * sizeof(int16_t), 1);
+    memory_ = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory_ == MAP_FAILED) throw std::runtime_error("no memory for the database's samples");
+  }
+  ~SamplesOnDemand() override { ::munmap(memory_, bytes_); }
+  SamplesOnDemand(const SamplesOnDemand&) = delete;
+  SamplesOnDemand& operator=(const SamplesOnDemand&) = delete;
+
+  std::span<const int16_t> Samples() const {
+    return {static_cast<const int16_t*>(memory_), count_};
+  }
+
+  void Load(size_t offset, size_t count) const override {
+    if (count == 0 || offset >= count_) return;
+    const size_t last = std::min(offset + count, count_) - 1;
+    for (size_t page = offset / kPageSamples; page <= last / kPageSamples; ++page) {
+      if (loaded_[page]) continue;
+      loaded_[page] = true;
+      const size_t first = page * kPageSamples;
+      const size_t n = std::min(kPageSamples, count_ - first);
+      auto* into = static_cast<std::byte*>(memory_) + first * sizeof(int16_t);
+      // A file cut since it was opened leaves the rest silent.
+      file_->ReadAt(samples_at_ + first * sizeof(int16_t), {into, n * sizeof(int16_t)});
+    }
+  }
+
+ private:
+  static constexpr size_t kPageSamples = 2048;  // 4 KiB
+
+  std::unique_ptr<FileDescriptor> file_;
+  size_t samples_at_;
+  size_t count_;
+  size_t bytes_ = 0;
+  void* memory_ = nullptr;
+  mutable std::vector<bool> loaded_;
+};
+
+VoiceDatabase LoadMapped(const std::filesystem::path& file) {
+  const auto mapped = MappedFile::Open(file);
+  const auto bytes = mapped->Bytes();
+  Front front = ParseFront(bytes, bytes.size());
+  const auto raw = bytes.subspan(front.samples_at, size_t{front.sample_count} * sizeof(int16_t));
+  if (reinterpret_cast<uintptr_t>(raw.data()) % alignof(int16_t) == 0) {
+    front.db.samples =
+        SampleStore(mapped, {reinterpret_cast<const int16_t*>(raw.data()), front.sample_count});
+  } else {
+    // A file of the first layout.
+    std::vector<int16_t> copy(front.sample_count);
+    std::memcpy(copy.data(), raw.data(), raw.size());
+    front.db.samples.assign(std::move(copy));
+  }
+  return std::move(front.db);
+}
+
+VoiceDatabase LoadOnDemand(const std::filesystem::path& file) {
+  auto fd = std::make_unique<FileDescriptor>(file);
+  const uint64_t size = fd->Size();
+  // The counts, then the tables in one read.
+  std::vector<std::byte> start(std::min<uint64_t>(size, 34));
+  start.resize(fd->ReadAt(0, start));
+  std::vector<std::byte> tables(std::min<uint64_t>(size, FrontSizeBound(start)));
+  tables.resize(fd->ReadAt(0, tables));
+  Front front = ParseFront(tables, size);
+  auto source =
+      std::make_shared<const SamplesOnDemand>(std::move(fd), front.samples_at, front.sample_count);
+  front.db.samples = SampleStore(source, source->Samples(), source);
+  return std::move(front.db);
 }
 
 }  // namespace
 
 void SampleStore::Own() {
   if (!keeper_) return;
+  Require(0, mapped_.size());
   std::vector<int16_t> copy(mapped_.begin(), mapped_.end());
   Drop();
   owned_ = std::move(copy);
@@ -214,7 +341,9 @@ int VoiceDatabase::PhonemeIndex(std::string_view name) const {
 int VoiceDatabase::Find(int left, int right) const {
   const int n = static_cast<int>(phonemes.size());
   if (left < 0 || right < 0 || left >= n || right >= n) return -1;
-  return pairs_[left * n + right];
+  const int index = pairs_[left * n + right];
+  if (index >= 0) samples.Require(diphones[index].offset, diphones[index].size);
+  return index;
 }
 
 bool VoiceDatabase::Rename(const std::string& from, const std::string& to) {
@@ -234,13 +363,17 @@ bool VoiceDatabase::Clone(const std::string& from, const std::string& to) {
   return true;
 }
 
-VoiceDatabase LoadDatabase(const std::filesystem::path& file) {
-  const auto mapped = MappedFile::Open(file);
-  return Parse(mapped->Bytes(), mapped);
+VoiceDatabase LoadDatabase(const std::filesystem::path& file, SampleLoading loading) {
+  return loading == SampleLoading::kOnDemand ? LoadOnDemand(file) : LoadMapped(file);
 }
 
 VoiceDatabase ParseDatabase(std::span<const std::byte> file) {
-  return Parse(file, nullptr);
+  Front front = ParseFront(file, file.size());
+  const auto raw = file.subspan(front.samples_at, size_t{front.sample_count} * sizeof(int16_t));
+  std::vector<int16_t> copy(front.sample_count);
+  std::memcpy(copy.data(), raw.data(), raw.size());
+  front.db.samples.assign(std::move(copy));
+  return std::move(front.db);
 }
 
 void SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db) {

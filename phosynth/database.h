@@ -33,15 +33,29 @@ struct Diphone {
   uint32_t markCount = 0;  // voiced pitch marks, ascending, positions in the block
 };
 
-// The voice's samples: owned (a voice being built, an old file) or read in
-// place from the mapped database file, which the store keeps mapped; both
-// read alike. A change to mapped samples first copies them.
+// Samples that are read from their file only when they are first needed.
+class SampleSource {
+ public:
+  virtual ~SampleSource() = default;
+  // Makes samples [offset, offset + count) hold the file's samples.
+  virtual void Load(size_t offset, size_t count) const = 0;
+};
+
+// The voice's samples: owned (a voice being built, an old file) or kept in
+// memory that `keeper` holds (the mapped file, or samples read as they are
+// needed from `source`); all read alike. A change to kept samples first
+// copies them.
 class SampleStore {
  public:
   SampleStore() = default;
-  // Samples that lie in memory `keeper` keeps alive.
-  SampleStore(std::shared_ptr<const void> keeper, std::span<const int16_t> samples)
-      : keeper_(std::move(keeper)), mapped_(samples) {}
+  SampleStore(std::shared_ptr<const void> keeper, std::span<const int16_t> samples,
+              std::shared_ptr<const SampleSource> source = {})
+      : keeper_(std::move(keeper)), mapped_(samples), source_(std::move(source)) {}
+
+  // Samples read on demand are read now; others are always there.
+  void Require(size_t offset, size_t count) const {
+    if (source_) source_->Load(offset, count);
+  }
 
   size_t size() const { return View().size(); }
   bool empty() const { return View().empty(); }
@@ -49,8 +63,10 @@ class SampleStore {
   const int16_t& operator[](size_t i) const { return View()[i]; }
   const int16_t* begin() const { return data(); }
   const int16_t* end() const { return data() + size(); }
-  // Whether the samples are read in place from a mapped file.
+  // Whether the samples are kept where the file's loading put them.
   bool mapped() const { return keeper_ != nullptr; }
+  // Whether they are read from the file only as they are needed.
+  bool on_demand() const { return source_ != nullptr; }
 
   void push_back(int16_t sample) {
     Own();
@@ -70,12 +86,14 @@ class SampleStore {
   void Own();
   void Drop() {
     keeper_.reset();
+    source_.reset();
     mapped_ = {};
   }
 
   std::vector<int16_t> owned_;
   std::shared_ptr<const void> keeper_;
   std::span<const int16_t> mapped_;
+  std::shared_ptr<const SampleSource> source_;
 };
 
 struct VoiceDatabase {
@@ -91,7 +109,8 @@ struct VoiceDatabase {
   void Index();
   // Index of a phoneme by name (its own name or a clone), -1 when unknown.
   int PhonemeIndex(std::string_view name) const;
-  // Index of the diphone left-right, -1 when the voice lacks it.
+  // Index of the diphone left-right, -1 when the voice lacks it. The
+  // diphone's samples are there once it has been found.
   int Find(int left, int right) const;
   // Gives a phoneme a new name (the old one is no longer known); false when
   // the old name is unknown or the new one is taken.
@@ -105,11 +124,21 @@ struct VoiceDatabase {
   std::vector<int32_t> pairs_;  // phonemes x phonemes -> diphone index or -1
 };
 
-// Reads a database file; throws std::runtime_error naming what is wrong. The
-// file is mapped, not read: only the few tables before the samples are
-// copied, and the samples of a file written by SaveDatabase are used in
-// place, so a voice costs memory only for the units it speaks.
-VoiceDatabase LoadDatabase(const std::filesystem::path& file);
+enum class SampleLoading {
+  // The file is mapped; the samples of a file written by SaveDatabase are
+  // used in place, so every sample can be read at once.
+  kMapped,
+  // The tables before the samples are read in one read; each unit's
+  // samples are read into their place when Find first gives the unit, so a
+  // voice costs memory only for the units it speaks (a mapped file would
+  // bring in its pages in large blocks).
+  kOnDemand,
+};
+
+// Reads a database file; throws std::runtime_error naming what is wrong.
+// Nothing is read byte by byte and no sample is copied twice.
+VoiceDatabase LoadDatabase(const std::filesystem::path& file,
+                           SampleLoading loading = SampleLoading::kMapped);
 // The same from a whole file's bytes in memory; everything is copied.
 VoiceDatabase ParseDatabase(std::span<const std::byte> file);
 // Writes one; throws std::runtime_error when the file cannot be written.

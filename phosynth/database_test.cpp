@@ -160,6 +160,69 @@ TEST(Database, ChangingMappedSamplesCopiesThemFirst) {
   EXPECT_EQ(kept.samples.size(), 400u);
 }
 
+// Two units, each over a page of samples, with samples that tell them apart.
+VoiceDatabase TwoUnitVoice() {
+  VoiceDatabase db = SmallVoice();
+  Diphone second = db.diphones[0];
+  second.left = 2;
+  second.right = 1;
+  second.offset = 5000;
+  second.size = 4000;
+  second.end = 3000;
+  db.diphones[0].size = 5000;
+  db.diphones.push_back(second);
+  std::vector<int16_t> samples(9000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 30000 + 1);
+  db.samples.assign(std::move(samples));
+  db.Index();
+  return db;
+}
+
+TEST(Database, OnDemandAUnitsSamplesAreReadWhenItIsFound) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  SaveDatabase(file, TwoUnitVoice());
+  const VoiceDatabase all = FromBytes(ReadBytes(file));
+  const VoiceDatabase db = LoadDatabase(file, SampleLoading::kOnDemand);
+  EXPECT_TRUE(db.samples.on_demand());
+  ASSERT_EQ(db.samples.size(), 9000u);
+  // Nothing is read before a unit is asked for.
+  EXPECT_EQ(db.samples[0], 0);
+  EXPECT_EQ(db.samples[8999], 0);
+  ASSERT_EQ(db.Find(2, 1), 1);
+  EXPECT_TRUE(std::equal(db.samples.begin() + 5000, db.samples.end(), all.samples.begin() + 5000));
+  EXPECT_EQ(db.samples[0], 0);  // the other unit is not read
+  ASSERT_EQ(db.Find(1, 2), 0);
+  ExpectSame(db, all);
+}
+
+TEST(Database, OnDemandSamplesAreCopiedWholeBeforeAChange) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  SaveDatabase(file, TwoUnitVoice());
+  VoiceDatabase db = LoadDatabase(file, SampleLoading::kOnDemand);
+  db.samples.push_back(-1);
+  EXPECT_FALSE(db.samples.on_demand());
+  ASSERT_EQ(db.samples.size(), 9001u);
+  EXPECT_EQ(db.samples[0], 1);
+  EXPECT_EQ(db.samples[8999], 9000);
+  EXPECT_EQ(db.samples[9000], -1);
+}
+
+TEST(Database, OnDemandDamagedFilesAreRejectedToo) {
+  const TempFolder dir;
+  const auto file = dir / "damaged";
+  SaveDatabase(file, SmallVoice());
+  const std::string bytes = ReadBytes(file);
+  for (const std::string& content : {std::string(), "XXXXXXXX" + bytes.substr(8),
+                                     bytes.substr(0, bytes.size() - 10), bytes.substr(0, 20)}) {
+    dir.Write("damaged", content);
+    EXPECT_THROW(LoadDatabase(file, SampleLoading::kOnDemand), std::runtime_error);
+  }
+  std::filesystem::remove(file);
+  EXPECT_THROW(LoadDatabase(file, SampleLoading::kOnDemand), std::runtime_error);
+}
+
 TEST(Database, RenamesAndClones) {
   VoiceDatabase db = SmallVoice();
   EXPECT_TRUE(db.Rename("a", "A"));

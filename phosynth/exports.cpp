@@ -106,7 +106,8 @@ int Load(const char* name, const char* renames, const char* clones) {
   }
   VoiceDatabase db;
   try {
-    db = LoadDatabase(path);
+    // Read as spoken: the process keeps in memory only the units it uses.
+    db = LoadDatabase(path, SampleLoading::kOnDemand);
   } catch (const std::runtime_error& e) {
     return Fail(MBR_ERROR_DATABASE_FORMAT, e.what());
   }
