@@ -1,9 +1,10 @@
 #include "diphone/exceptions.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "diphone/line_reader.h"
+#include "platform/system/files.h"
 
 namespace zb::diphone {
 namespace {
@@ -24,8 +25,12 @@ DiphoneException ParseException(std::string_view line) {
 
 bool DiphoneExceptionTable::Load(const std::filesystem::path& file) {
   entries_.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  // Some hundred kilobytes at most hold the table's 15000 entries; past
+  // 16 MiB the file is not an exceptions file.
+  constexpr uint64_t kExceptionsFileLimit = uint64_t{16} << 20;
+  auto bytes = platform::ReadWholeFile(file, kExceptionsFileLimit);
+  if (!bytes) return false;
+  std::istringstream in(std::move(*bytes));
   std::string line;
   while (entries_.size() < kMaxDiphoneExceptions && ReadTextLine(in, line)) {
     if (line.size() > kExceptionLineLimit) line.resize(kExceptionLineLimit);

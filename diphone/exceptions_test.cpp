@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::diphone {
@@ -102,6 +103,17 @@ TEST(DiphoneExceptionTable, EmptyFileLoadsAndMissingFileEmptiesTheTable) {
   EXPECT_EQ(table.size(), 1u);
   EXPECT_FALSE(table.Load(folder.path() / "missing.exc"));
   EXPECT_EQ(table.size(), 0u);
+}
+
+TEST(DiphoneExceptionTable, FilesThatAreNotRegularOrCannotBeReadLoadNoEntries) {
+  TempFolder folder;
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(folder, "portug.exc")) {
+    DiphoneExceptionTable table;
+    ASSERT_TRUE(table.Load(folder.Write("good.exc", "a=b\n")));
+    EXPECT_FALSE(table.Load(odd.path)) << odd.what;
+    EXPECT_EQ(table.size(), 0u) << odd.what;
+  }
 }
 
 TEST(LookupDiphoneException, FinalSAndMAreTakenOffAndAddedBack) {

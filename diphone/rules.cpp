@@ -1,10 +1,11 @@
 #include "diphone/rules.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "base/text.h"
 #include "diphone/char_classes.h"
 #include "diphone/line_reader.h"
+#include "platform/system/files.h"
 
 namespace zb::diphone {
 namespace {
@@ -158,8 +159,11 @@ DiphoneRule ParseDiphoneRule(std::string_view line) {
 
 bool DiphoneRuleTable::Load(const std::filesystem::path& file) {
   Clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  // A rules file is some tens of kilobytes; past 16 MiB it is not one.
+  constexpr uint64_t kRulesFileLimit = uint64_t{16} << 20;
+  auto bytes = platform::ReadWholeFile(file, kRulesFileLimit);
+  if (!bytes) return false;
+  std::istringstream in(std::move(*bytes));
   std::string line;
   while (ReadTextLine(in, line)) AddLine(line);
   return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::diphone {
@@ -84,6 +85,17 @@ TEST(DiphoneRuleTable, LoadReadsLinesAndFailsOnlyWhenUnopened) {
 
   EXPECT_TRUE(table.Load(folder.Write("empty.rgr", "")));
   EXPECT_EQ(table.size(), 0u);
+}
+
+TEST(DiphoneRuleTable, FilesThatAreNotRegularOrCannotBeReadLoadNoRules) {
+  TempFolder folder;
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(folder, "regras.rgr")) {
+    DiphoneRuleTable table;
+    ASSERT_TRUE(table.Load(folder.Write("good.rgr", "(A)=a\n")));
+    EXPECT_FALSE(table.Load(odd.path)) << odd.what;
+    EXPECT_EQ(table.size(), 0u) << odd.what;
+  }
 }
 
 bool Matches(const char* line, const char* word, size_t pos) {

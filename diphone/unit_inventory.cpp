@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "sound/wav_header.h"
 
 namespace zb::diphone {
@@ -9,14 +11,18 @@ namespace zb::diphone {
 bool UnitInventory::LoadIndex(std::string_view path) {
   records_.clear();
   index_loaded_ = false;
-  auto file = platform::InputFile::Open(path);
+  // A voice has some thousands of 15-byte records; an index past 16 MiB
+  // (over a million units) is not one.
+  constexpr uint64_t kIndexFileLimit = uint64_t{16} << 20;
+  const auto file = platform::ResolvePath(path);
   if (!file) return false;
-  const uint64_t count = file->Size() / kIndexRecordSize;
-  std::vector<uint8_t> bytes(static_cast<size_t>(count * kIndexRecordSize));
-  if (file->Read(bytes) != bytes.size()) return false;
-  records_.reserve(static_cast<size_t>(count));
-  for (size_t at = 0; at < bytes.size(); at += kIndexRecordSize) {
-    const std::span<const uint8_t> record(bytes.data() + at, kIndexRecordSize);
+  const auto bytes = platform::ReadWholeFile(*file, kIndexFileLimit);
+  if (!bytes) return false;
+  const size_t count = bytes->size() / kIndexRecordSize;
+  records_.reserve(count);
+  for (size_t at = 0; at + kIndexRecordSize <= bytes->size(); at += kIndexRecordSize) {
+    const std::span<const uint8_t> record(reinterpret_cast<const uint8_t*>(bytes->data()) + at,
+                                          kIndexRecordSize);
     // A length byte above 8 cannot name more than the 8 stored characters.
     const size_t n = std::min<size_t>(record[0], kMaxUnitName);
     UnitRecord unit;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::diphone {
@@ -95,6 +96,23 @@ TEST(UnitInventory, ADataFileCutOnceOpenGivesWhatIsLeft) {
   EXPECT_EQ(inventory.Read(inventory.records()[0], into), 2u);
   EXPECT_EQ(std::string(into.begin(), into.begin() + 2), "cd");
   EXPECT_EQ(inventory.Read(inventory.records()[1], into), 0u);
+}
+
+TEST(UnitInventory, IndexAndDataThatAreNotRegularFilesAreNotLoaded) {
+  TempFolder dir;
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(dir, "VOZ.IND")) {
+    UnitInventory inventory;
+    dir.Write("GOOD.IND", Record("$A", 4, 0));
+    ASSERT_TRUE(inventory.LoadIndex(Path(dir / "GOOD.IND")));
+    EXPECT_FALSE(inventory.LoadIndex(Path(odd.path))) << odd.what;
+    EXPECT_FALSE(inventory.HasIndex()) << odd.what;
+    EXPECT_EQ(inventory.size(), 0u) << odd.what;
+    // The data file is read in pieces: only the sparse file and the one
+    // whose read fails open (regular files), and the latter reads nothing.
+    const bool opens = odd.what == "a 2 GB sparse file" || odd.what == "a file whose read fails";
+    EXPECT_EQ(inventory.OpenData(Path(odd.path)), opens) << odd.what;
+  }
 }
 
 TEST(UnitInventory, MissingFilesAndAnEmptyIndex) {

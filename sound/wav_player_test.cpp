@@ -12,6 +12,7 @@
 #include "platform/system/messages.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
+#include "tests/odd_files.h"
 
 namespace zb {
 namespace {
@@ -218,6 +219,16 @@ TEST_F(Player, AFormatThatCannotBePlayedIsNamedAndRefused) {
   EXPECT_EQ(DescribeWaveFileFormat(*format),
             "IMA ADPCM, 4 bits, 1 channel, 22050 samples a second");
   EXPECT_FALSE(WaveFileFormatOf("d:\\missing.wav").has_value());
+}
+
+TEST_F(Player, FilesThatAreNotRegularOrCannotBeReadAreNotPlayed) {
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(dir_, "som.wav")) {
+    const std::string path = "Z:" + odd.path.string();
+    EXPECT_EQ(PlayWaveFile(path), -1) << odd.what;
+    EXPECT_FALSE(WaveFileFormatOf(path)) << odd.what;
+  }
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(Player, LongDataIsPlayedInPiecesThatNeverLeaveALastPieceUnder256Bytes) {

@@ -12,6 +12,7 @@
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
+#include "tests/odd_files.h"
 
 namespace zb {
 namespace {
@@ -155,6 +156,29 @@ TEST_F(RecordedVoice, RecordingsThatVanishOrShrinkOnceOpenedLeaveTheOthersWhole)
   // Removed for good now: the next list goes on without it.
   PlayWordList("mil cem");
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{300 + 250, 256}));
+}
+
+// A number word's recording standing for each odd file is skipped; the
+// others are joined whole.
+TEST_F(RecordedVoice, RecordingsThatAreNotRegularFilesOrCannotBeReadAreSkipped) {
+  zb::testing::HangGuard guard;
+  WriteWave("letras/_mil.wav", 300, 'm');
+  WriteWave("letras/_cem.wav", 500, 'c');
+  for (const auto& odd : zb::testing::MakeOddFiles(dir_, "_e.wav")) {
+    const size_t before = Blocks().size();
+    std::filesystem::create_symlink(odd.path, dir_ / "letras/_e.wav");
+    PlayWordList("mil e cem");
+    std::filesystem::remove(dir_ / "letras/_e.wav");
+    const std::vector<uint32_t> all = Blocks();
+    const std::vector<uint32_t> blocks(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                       all.end());
+    if (odd.what == "a 2 GB sparse file") {
+      // A regular file: one buffer of its zeros (30000 bytes) is heard.
+      EXPECT_EQ(blocks, (std::vector<uint32_t>{300, 30000, 500})) << odd.what;
+    } else {
+      EXPECT_EQ(blocks, (std::vector<uint32_t>{300 + 500})) << odd.what;
+    }
+  }
 }
 
 TEST_F(RecordedVoice, WithoutRecordingsANumberIsSilent) {

@@ -6,6 +6,7 @@
 
 #include "platform/system/paths.h"
 #include "platform/system/testing/settings_layers.h"
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb {
@@ -89,6 +90,20 @@ TEST_F(Settings, BeforeStartDirectoryTheRootOfTheCurrentDriveIsRead) {
 }
 
 // The user's configuration folder over the shipped Windows folder.
+// The start folder's ZELBAR.INI standing for each odd file: every setting
+// is empty, at once.
+TEST_F(Settings, ASettingsFileThatIsNotARegularFileOrCannotBeReadGivesEmptySettings) {
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(dir_, "ZELBAR.INI")) {
+    StartIni("[TRADUTOR]\nVELOCIDADE=2\n");
+    ASSERT_EQ(ReadSetting("TRADUTOR", "VELOCIDADE"), "2");
+    std::filesystem::remove(dir_ / "d/prog/ZELBAR.INI");
+    std::filesystem::create_symlink(odd.path, dir_ / "d/prog/ZELBAR.INI");
+    EXPECT_EQ(ReadSetting("TRADUTOR", "VELOCIDADE"), "") << odd.what;
+    std::filesystem::remove(dir_ / "d/prog/ZELBAR.INI");
+  }
+}
+
 class LayeredSettings : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -182,5 +182,109 @@ TEST_F(Faults, APictureThatCannotBeWrittenLosesNoText) {
                  "snapshot");
 }
 
+// What a file a reader takes can stand for without being one: a FIFO no one
+// writes to, a device without end, a huge sparse file, a file whose read
+// fails (a failing disk).
+struct OddKind {
+  const char* what;
+  void (*make)(const fs::path& file);
+};
+
+const OddKind kOddKinds[] = {
+    {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0) << f; }},
+    {"a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+    {"a 2 GB sparse file",
+     [](const fs::path& f) {
+       std::ofstream(f, std::ios::binary).put('\0');
+       fs::resize_file(f, uint64_t{2} << 30);
+     }},
+    {"a failing read", [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); }},
+};
+
+// Each file the speech stack reads at a run's start, one at a time standing
+// for each odd kind, in a copy of the data root with the shipped settings
+// (the engine on, the diphone voice started beside it): the run never
+// waits or ends in an uncaught exception; it goes as without the file (the
+// diphone voice's rules and index are needed to start at all).
+TEST_F(Faults, DataFilesThatAreNotFilesOrCannotBeReadEndTheRunNormally) {
+  const fs::path data = dir_ / "data";
+  fs::copy(BuildDir() + "/data", data, fs::copy_options::recursive);
+  const char* files[] = {
+      "windows/registry.txt",          "qelmar/som/difones/regras.rgr",
+      "qelmar/som/difones/portug.exc", "qelmar/som/difones/DIFONES2.IND",
+      "qelmar/zuvratts/portug.nrl",    "qelmar/zuvratts/portug.exc",
+      "qelmar/zuvratts/portug.abr",    "qelmar/zuvratts/portug.pro",
+      "qelmar/zuvratts/portug.dfn",
+  };
+  const auto env = Env({{"ZELBAR_DATA", data.string()},
+                        {"ZELBAR_WINDIR", (data / "windows").string()},
+                        {"ZELBAR_AUDIO", "null"}});
+  for (const char* name : files) {
+    const fs::path file = data / name;
+    const fs::path kept = file.string() + ".kept";
+    fs::rename(file, kept);
+    const ProgramResult missing = RunProgram("vozaviv", {"3"}, env);
+    EXPECT_TRUE(missing.exit_code == 0 || missing.exit_code == 255) << name << ": " << missing.err;
+    for (const OddKind& kind : kOddKinds) {
+      kind.make(file);
+      const ProgramResult r = RunProgram("vozaviv", {"3"}, env);
+      EXPECT_EQ(r.exit_code, missing.exit_code) << name << " as " << kind.what << ": " << r.err;
+      EXPECT_EQ(r.out, missing.out) << name << " as " << kind.what;
+      fs::remove(file);
+    }
+    fs::rename(kept, file);
+  }
+}
+
+// The settings file of the start folder, a WAV file to play and the
+// language files of zelbar wav as each odd kind: refused, with the tools'
+// own exit codes.
+TEST_F(Faults, SettingsSoundAndLanguageFilesThatAreNotFilesAreRefused) {
+  const fs::path start = dir_ / "start";
+  const fs::path empty_windows = dir_ / "no-windows";
+  fs::create_directories(start);
+  fs::create_directories(empty_windows);
+  const fs::path language = dir_ / "language";
+  fs::copy(BuildDir() + "/data/qelmar/zuvratts", language, fs::copy_options::recursive);
+  for (const OddKind& kind : kOddKinds) {
+    kind.make(start / "ZELBAR.INI");
+    // No settings: the voice cannot start.
+    ExpectStartupFailure(
+        RunProgram("vozaviv", {"3"}, Env({{"ZELBAR_WINDIR", empty_windows.string()}}), "",
+                   start.string()),
+        std::string("ZELBAR.INI as ") + kind.what);
+    fs::remove(start / "ZELBAR.INI");
+
+    kind.make(dir_ / "som.wav");
+    const ProgramResult play =
+        RunProgram("zelbar", {"play", (dir_ / "som.wav").string()}, {{"ZELBAR_AUDIO", "null"}});
+    EXPECT_EQ(play.exit_code, 1) << kind.what << ": " << play.err;
+    fs::remove(dir_ / "som.wav");
+
+    const ProgramResult units =
+        RunProgram("zelbar", {"units", "--rules", (dir_ / "regras.rgr").string(), "casa"}, {});
+    fs::remove(dir_ / "regras.rgr");
+    kind.make(dir_ / "regras.rgr");
+    const ProgramResult odd_units =
+        RunProgram("zelbar", {"units", "--rules", (dir_ / "regras.rgr").string(), "casa"}, {});
+    EXPECT_EQ(odd_units.exit_code, 0) << kind.what;
+    EXPECT_EQ(odd_units.out, units.out) << kind.what;
+    EXPECT_NE(odd_units.err.find("cannot open the rules file"), std::string::npos) << kind.what;
+    fs::remove(dir_ / "regras.rgr");
+
+    for (const char* extension : {"nrl", "pro"}) {
+      const fs::path file = language / (std::string("portug.") + extension);
+      fs::rename(file, file.string() + ".kept");
+      kind.make(file);
+      const ProgramResult wav = RunProgram(
+          "zelbar", {"wav", "--data", language.string(), (dir_ / "frase.wav").string(), "Bom dia."},
+          {{"ZELBAR_AUDIO", "null"}});
+      EXPECT_EQ(wav.exit_code, 1) << extension << " as " << kind.what << ": " << wav.err;
+      fs::remove(file);
+      fs::rename(file.string() + ".kept", file);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zb::testing

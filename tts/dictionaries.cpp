@@ -1,25 +1,30 @@
 #include "tts/dictionaries.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+#include <sstream>
 
 #include "base/text.h"
+#include "platform/system/files.h"
 #include "tts/letters.h"
 
 namespace zb::tts {
 namespace {
 
-// Opens a data file for reading; a folder is not a file.
-bool OpenForReading(const std::filesystem::path& file, std::ifstream& in) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return false;
-  in.open(file, std::ios::binary);
-  return in.is_open();
+// The dictionaries hold some hundred kilobytes; a file past 32 MiB is not
+// one (a device, a sparse file) and counts as missing.
+constexpr uint64_t kDictionaryFileLimit = uint64_t{32} << 20;
+
+// A data file's text to read lines from; false when it is not a regular
+// file within the limit or its read fails.
+bool OpenForReading(const std::filesystem::path& file, std::istringstream& in) {
+  auto bytes = platform::ReadWholeFile(file, kDictionaryFileLimit);
+  if (!bytes) return false;
+  in.str(std::move(*bytes));
+  return true;
 }
 
 // One line without its end (LF or CR LF).
-bool ReadLine(std::ifstream& in, std::string& line) {
+bool ReadLine(std::istringstream& in, std::string& line) {
   if (!std::getline(in, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
@@ -29,7 +34,7 @@ bool ReadLine(std::ifstream& in, std::string& line) {
 
 bool ExceptionDictionary::LoadExceptions(const std::filesystem::path& file) {
   entries_.clear();
-  std::ifstream in;
+  std::istringstream in;
   if (!OpenForReading(file, in)) return false;
   std::string line;
   while (entries_.size() < kMaxEntries && ReadLine(in, line)) {
@@ -83,7 +88,7 @@ void ExceptionDictionary::LookupException(std::string& word) const {
 
 bool AbbreviationDictionary::LoadAbbreviations(const std::filesystem::path& file) {
   entries_.clear();
-  std::ifstream in;
+  std::istringstream in;
   if (!OpenForReading(file, in)) return false;
   std::string raw;
   // Entries beyond the limit are ignored; since the first equal entry wins,

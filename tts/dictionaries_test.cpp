@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "tests/odd_files.h"
 #include "tts/voice_fixture.h"
 
 namespace zb::tts {
@@ -130,6 +131,20 @@ TEST_F(DictionariesTest, AbbreviationLimitsAndFailures) {
   EXPECT_FALSE(d.LoadAbbreviations(folder_ / "missing.abr"));
   EXPECT_EQ(d.size(), 0u);
   EXPECT_FALSE(d.LoadAbbreviations(folder_.path()));
+}
+
+TEST_F(DictionariesTest, FilesThatAreNotRegularOrCannotBeReadLoadNothing) {
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(folder_, "portug")) {
+    ExceptionDictionary exceptions;
+    ASSERT_TRUE(exceptions.LoadExceptions(Write("good.exc", "CASA=KAZA\n")));
+    EXPECT_FALSE(exceptions.LoadExceptions(odd.path)) << odd.what;
+    EXPECT_EQ(exceptions.size(), 0u) << odd.what;
+    AbbreviationDictionary abbreviations;
+    ASSERT_TRUE(abbreviations.LoadAbbreviations(Write("good.abr", "SR=senhor\n")));
+    EXPECT_FALSE(abbreviations.LoadAbbreviations(odd.path)) << odd.what;
+    EXPECT_EQ(abbreviations.size(), 0u) << odd.what;
+  }
 }
 
 }  // namespace

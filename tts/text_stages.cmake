@@ -2,7 +2,7 @@
 # text normalisation.
 zelbar_library(zb_tts_text
   SOURCES letters.cpp dictionaries.cpp number_words.cpp normalise.cpp
-  DEPS zb_base)
+  DEPS zb_platform zb_base)
 
 zelbar_test(tts_text_test
   SOURCES letters_test.cpp dictionaries_test.cpp number_words_test.cpp normalise_test.cpp

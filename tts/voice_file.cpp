@@ -1,18 +1,18 @@
 #include "tts/voice_file.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+
+#include "platform/system/files.h"
 
 namespace zb::tts {
 
 std::optional<std::vector<std::string>> ReadVoiceFileLines(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // Rules, prosody and diphone lists hold some hundred kilobytes; past
+  // 32 MiB a file is not one of them (a device, a sparse file).
+  constexpr uint64_t kVoiceFileLimit = uint64_t{32} << 20;
+  const auto read = platform::ReadWholeFile(file, kVoiceFileLimit);
+  if (!read) return std::nullopt;
+  const std::string& bytes = *read;
 
   std::vector<std::string> lines;
   std::string line;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/odd_files.h"
 #include "tts/voice_fixture.h"
 
 namespace zb::tts {
@@ -27,6 +28,14 @@ TEST_F(VoiceFileTest, MissingFileOrFolderIsNotRead) {
   const auto empty = ReadVoiceFileLines(Write("empty.txt", ""));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
+}
+
+// Rules, prosody and diphone lists are all read here.
+TEST_F(VoiceFileTest, WhatIsNotARegularFileOrCannotBeReadIsNotRead) {
+  zb::testing::HangGuard guard;
+  for (const auto& odd : zb::testing::MakeOddFiles(folder_, "portug.pro")) {
+    EXPECT_FALSE(ReadVoiceFileLines(odd.path)) << odd.what;
+  }
 }
 
 TEST(ParseDecimalTest, TakesWholeDecimalNumbersOnly) {

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/system/paths.h"
@@ -20,6 +22,67 @@ std::function<void(const fs::path&)>& FileOpenedHook() {
   return hook;
 }
 
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
+}
+
+// What a file that is not a regular file is, for a message.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Opens a regular file for reading. Non-blocking first, so that a FIFO
+// without a writer cannot hold the open; once it is known to be a regular
+// file its reads block as usual. -1 with reason set otherwise.
+int OpenRegularFile(const fs::path& file, struct stat& info, std::string& reason) {
+  const std::string name = file.string();
+  // A device is refused before it is opened: opening some has effects.
+  if (::stat(file.c_str(), &info) != 0) {
+    reason = name + ": " + ErrorText(errno);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = name + ": " + KindOf(info.st_mode) + ", not a file";
+    return -1;
+  }
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) {
+    reason = name + ": " + ErrorText(errno);
+    return -1;
+  }
+  // Checked again on what was opened: the name may have changed meanwhile.
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = name + ": not a regular file";
+    return -1;
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    reason = name + ": " + ErrorText(errno);
+    return -1;
+  }
+  return fd.release();
+}
+
 }  // namespace
 
 void SetFileOpenedHook(std::function<void(const fs::path&)> hook) {
@@ -29,13 +92,10 @@ void SetFileOpenedHook(std::function<void(const fs::path&)> hook) {
 std::optional<InputFile> InputFile::Open(std::string_view path) {
   const auto resolved = ResolvePath(path);
   if (!resolved) return std::nullopt;
-  const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  std::string reason;
+  const int fd = OpenRegularFile(*resolved, info, reason);
+  if (fd < 0) return std::nullopt;
   if (FileOpenedHook()) FileOpenedHook()(*resolved);
   return InputFile(fd);
 }
@@ -86,6 +146,41 @@ bool FileExists(std::string_view path) {
   const auto resolved = ResolvePath(path);
   std::error_code ec;
   return resolved && fs::is_regular_file(*resolved, ec);
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, uint64_t limit,
+                                         std::string& reason) {
+  reason.clear();
+  struct stat info;
+  Descriptor fd(OpenRegularFile(file, info, reason));
+  if (fd.get() < 0) return std::nullopt;
+  const auto too_large = [&] {
+    reason = file.string() + ": larger than " + std::to_string(limit) + " bytes";
+    return std::nullopt;
+  };
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (size > limit) return too_large();
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(size));
+  std::array<char, 65536> chunk;
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = file.string() + ": cannot be read: " + ErrorText(errno);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (static_cast<uint64_t>(n) > limit - bytes.size()) return too_large();
+    bytes.append(chunk.data(), static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, uint64_t limit) {
+  std::string reason;
+  return ReadWholeFile(file, limit, reason);
 }
 
 bool FolderExists(std::string_view path) {

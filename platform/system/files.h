@@ -9,13 +9,15 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zb::platform {
 
 class InputFile {
  public:
-  // Nothing when the path names no readable regular file.
+  // Nothing when the path names no readable regular file. A FIFO, a device
+  // or a folder is never opened in a way that could wait for a writer.
   static std::optional<InputFile> Open(std::string_view path);
 
   InputFile(InputFile&& other) noexcept;
@@ -39,6 +41,15 @@ class InputFile {
 };
 
 bool FileExists(std::string_view path);
+
+// The whole contents of the regular file at most limit bytes long. Nothing
+// when it is missing, is anything else (a FIFO, a device, a folder: refused
+// before any read, so nothing waits), is larger, grows past the limit while
+// read, or a read fails; then reason, in English, says which, naming the
+// file. Nothing throws.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, uint64_t limit,
+                                         std::string& reason);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, uint64_t limit);
 
 // Fault injection for tests: called with the resolved name each time
 // InputFile::Open has opened a file, before anything is read from it, so

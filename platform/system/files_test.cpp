@@ -4,11 +4,15 @@
 
 #include <cstdlib>
 
+#include "platform/system/paths.h"
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::platform {
 namespace {
 
+using zb::testing::HangGuard;
+using zb::testing::MakeOddFiles;
 using zb::testing::TempFolder;
 
 TEST(Files, OpenReadSkipAndSize) {
@@ -39,6 +43,61 @@ TEST(Files, OpenReadSkipAndSize) {
   EXPECT_FALSE(InputFile::Open("d:\\nada.bin"));
   EXPECT_FALSE(FileExists("d:\\nada.bin"));
   unsetenv("ZELBAR_DRIVE_D");
+}
+
+TEST(Files, ReadWholeFileReadsAFileWithinItsLimit) {
+  TempFolder d;
+  const auto file = d.Write("dados.txt", std::string("a\0b\r\n", 5));
+  std::string reason = "stale";
+  EXPECT_EQ(ReadWholeFile(file, 5, reason), std::string("a\0b\r\n", 5));
+  EXPECT_EQ(reason, "");
+  EXPECT_EQ(ReadWholeFile(d.Write("vazio.txt", ""), 0), "");
+  EXPECT_FALSE(ReadWholeFile(file, 4, reason));
+  EXPECT_EQ(reason, file.string() + ": larger than 4 bytes");
+}
+
+TEST(Files, ReadWholeFileRefusesWhatIsNotAFileOrCannotBeRead) {
+  TempFolder d;
+  HangGuard guard;
+  for (const auto& odd : MakeOddFiles(d, "dados")) {
+    std::string reason;
+    EXPECT_FALSE(ReadWholeFile(odd.path, uint64_t{1} << 30, reason)) << odd.what;
+    // The reason names the file.
+    EXPECT_EQ(reason.rfind(odd.path.string() + ": ", 0), 0u) << odd.what << ": " << reason;
+  }
+  std::string reason;
+  EXPECT_FALSE(ReadWholeFile(d / "dados.fifo", 100, reason));
+  EXPECT_EQ(reason, (d / "dados.fifo").string() + ": a FIFO, not a file");
+  EXPECT_FALSE(ReadWholeFile("/dev/zero", 100, reason));
+  EXPECT_EQ(reason, "/dev/zero: a device, not a file");
+  EXPECT_FALSE(ReadWholeFile(d / "dados.folder", 100, reason));
+  EXPECT_EQ(reason, (d / "dados.folder").string() + ": a folder, not a file");
+  EXPECT_FALSE(ReadWholeFile(d / "dados.sparse", 100, reason));
+  EXPECT_EQ(reason, (d / "dados.sparse").string() + ": larger than 100 bytes");
+  EXPECT_FALSE(ReadWholeFile("/proc/self/mem", 100, reason));
+  EXPECT_EQ(reason, "/proc/self/mem: cannot be read: Input/output error");
+}
+
+TEST(Files, InputFileOpensOnlyRegularFiles) {
+  TempFolder d;
+  HangGuard guard;
+  for (const auto& odd : MakeOddFiles(d, "dados")) {
+    const auto windows_path = WindowsPathOf(odd.path);
+    ASSERT_TRUE(windows_path) << odd.what;
+    auto file = InputFile::Open(*windows_path);
+    if (odd.what == "a 2 GB sparse file") {
+      // Read in pieces, so a large file opens; its reader bounds its reads.
+      ASSERT_TRUE(file);
+      EXPECT_EQ(file->Size(), uint64_t{2} << 30);
+    } else if (odd.what == "a file whose read fails") {
+      // It looks like an empty file; its reads give nothing.
+      ASSERT_TRUE(file);
+      uint8_t buffer[16];
+      EXPECT_EQ(file->Read(buffer), 0u);
+    } else {
+      EXPECT_FALSE(file) << odd.what;
+    }
+  }
 }
 
 }  // namespace

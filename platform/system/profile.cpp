@@ -1,11 +1,10 @@
 #include "platform/system/profile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "base/text.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/paths.h"
 
@@ -57,13 +56,9 @@ std::optional<std::string_view> Find(std::string_view contents, std::string_view
   return std::nullopt;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// Settings files hold a few kilobytes; anything past 64 MiB is not one (a
+// device, a sparse or runaway file) and reads as missing.
+constexpr uint64_t kSettingsFileLimit = uint64_t{64} << 20;
 
 }  // namespace
 
@@ -94,7 +89,8 @@ ProfileLayers ReadProfileText(std::string_view file_name) {
   }
   ProfileLayers layers;
   for (const auto& file : files) {
-    if (auto contents = ReadFile(file)) layers.texts.push_back(std::move(*contents));
+    if (auto contents = ReadWholeFile(file, kSettingsFileLimit))
+      layers.texts.push_back(std::move(*contents));
   }
   return layers;
 }

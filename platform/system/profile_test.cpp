@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/system/testing/settings_layers.h"
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::platform {
@@ -83,6 +84,26 @@ constexpr const char* kShipped =
     "[VIDEO]\r\nCORFUNDO=1\r\nCORLETRA=14\r\nFONTE=Shipped\r\n[BRAILLE]\r\nMODO=0\r\n";
 
 // The user's file holds only what the user changed; the rest is shipped.
+// Named by its path or as the Windows folder's ZELBAR.INI, each odd file
+// reads as a missing one: the default, at once.
+TEST(Profile, ASettingsFileThatIsNotARegularFileOrCannotBeReadIsMissing) {
+  zb::testing::TempFolder folder;
+  zb::testing::HangGuard guard;
+  std::filesystem::create_directories(folder / "win");
+  setenv("ZELBAR_WINDIR", (folder / "win").c_str(), 1);
+  for (const auto& odd : zb::testing::MakeOddFiles(folder, "ZELBAR.INI")) {
+    EXPECT_EQ(ReadProfileString("ZELBAR", "PGMZELBAR", "dflt", 255, "Z:" + odd.path.string()),
+              "dflt")
+        << odd.what;
+    std::filesystem::create_symlink(odd.path, folder / "win/ZELBAR.INI");
+    EXPECT_EQ(ReadProfileString("ZELBAR", "PGMZELBAR", "dflt", 255, "ZELBAR.INI"), "dflt")
+        << odd.what;
+    EXPECT_TRUE(ReadProfileText("ZELBAR.INI").texts.empty()) << odd.what;
+    std::filesystem::remove(folder / "win/ZELBAR.INI");
+  }
+  unsetenv("ZELBAR_WINDIR");
+}
+
 class LayeredProfile : public ::testing::Test {
  protected:
   void SetUp() override { layers_.WriteShipped("ZELBAR.INI", kShipped); }

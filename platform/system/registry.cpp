@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "base/text.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/system/paths.h"
 
@@ -13,6 +12,8 @@ namespace zb::platform {
 namespace {
 
 constexpr const char* kRegistryFile = "registry.txt";
+// The registry file holds a few values; past 64 MiB it is not one.
+constexpr uint64_t kRegistryFileLimit = uint64_t{64} << 20;
 
 struct RootName {
   const char* name;
@@ -169,11 +170,8 @@ std::optional<RegistryValue> ParseData(std::string_view text) {
 std::vector<std::string> ReadRegistryFiles() {
   std::vector<std::string> texts;
   for (const auto& file : WindowsFolderFiles(kRegistryFile)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    texts.push_back(text.str());
+    // A file that is not one, too large or unreadable counts as missing.
+    if (auto text = ReadWholeFile(file, kRegistryFileLimit)) texts.push_back(std::move(*text));
   }
   return texts;
 }

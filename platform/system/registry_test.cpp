@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/system/testing/settings_layers.h"
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::platform {
@@ -84,6 +85,22 @@ TEST_F(Registry, KeysExistWhenNamedOrWhenTheyHoldKeys) {
   std::vector<uint8_t> text(info->size);
   ASSERT_TRUE(other->Read("nome", text));
   EXPECT_EQ(std::string(text.begin(), text.end()), std::string("Jo\xE3o \"quoted\"\0", 14));
+}
+
+// The Windows folder's registry.txt standing for each odd file: no keys.
+TEST(RegistryFile, ARegistryFileThatIsNotARegularFileOrCannotBeReadHasNoKeys) {
+  TempFolder folder;
+  zb::testing::HangGuard guard;
+  setenv("ZELBAR_WINDIR", (folder / "win").c_str(), 1);
+  for (const auto& odd : zb::testing::MakeOddFiles(folder, "registry")) {
+    folder.Write("win/registry.txt", kRegistry);
+    ASSERT_TRUE(RegistryKey::Open(RegistryRoot::kLocalMachine, "SOFTWARE"));
+    std::filesystem::remove(folder / "win/registry.txt");
+    std::filesystem::create_symlink(odd.path, folder / "win/registry.txt");
+    EXPECT_FALSE(RegistryKey::Open(RegistryRoot::kLocalMachine, "SOFTWARE")) << odd.what;
+    std::filesystem::remove(folder / "win/registry.txt");
+  }
+  unsetenv("ZELBAR_WINDIR");
 }
 
 TEST(RegistryFile, MissingFileHasNoKeys) {

@@ -1,0 +1,66 @@
+// Paths that name something a reader must not trust: a FIFO no one writes
+// to, a device that never ends, a folder, a huge sparse file, a file that
+// cannot be opened and one whose read fails. Each reader's tests run a table
+// of them.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/temp_folder.h"
+
+namespace zb::testing {
+
+struct OddFile {
+  std::string what;
+  std::filesystem::path path;
+};
+
+// A reader that would wait on one of them for ever ends the test program
+// instead, after a safety timeout far beyond any real read.
+class HangGuard {
+ public:
+  HangGuard() { ::alarm(60); }
+  ~HangGuard() { ::alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
+
+inline bool RunsAsRoot() {
+  return ::geteuid() == 0;
+}
+
+// The odd files, made below folder under names starting with stem (so that
+// a reader looking for a fixed name can be given one: stem "portug.exc"
+// makes "portug.exc.fifo" and so on).
+inline std::vector<OddFile> MakeOddFiles(const TempFolder& folder, const std::string& stem) {
+  namespace fs = std::filesystem;
+  std::vector<OddFile> files;
+  const fs::path fifo = folder / (stem + ".fifo");
+  if (::mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << fifo;
+  files.push_back({"a FIFO", fifo});
+  files.push_back({"a device", "/dev/zero"});
+  const fs::path dir = folder / (stem + ".folder");
+  fs::create_directories(dir);
+  files.push_back({"a folder", dir});
+  const fs::path sparse = folder.Write(stem + ".sparse", "");
+  fs::resize_file(sparse, uint64_t{2} << 30);
+  files.push_back({"a 2 GB sparse file", sparse});
+  // Root opens anything, so the case means something only for others.
+  if (!RunsAsRoot()) {
+    const fs::path locked = folder.Write(stem + ".locked", "[ZELBAR]\n");
+    fs::permissions(locked, fs::perms::none);
+    files.push_back({"a file that cannot be opened", locked});
+  }
+  // Opens as a regular file of size 0 whose first read fails (EIO), as a
+  // failing disk would.
+  files.push_back({"a file whose read fails", "/proc/self/mem"});
+  files.push_back({"a missing file", folder / (stem + ".missing")});
+  return files;
+}
+
+}  // namespace zb::testing
