@@ -237,6 +237,12 @@ class SdlBackend final : public VideoBackend {
   bool Start(std::string& error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The console is a picture of text cells copied to the window: it needs
+    // no OpenGL surface, which on a machine without a GPU driver (software
+    // GL, most virtual machines) costs a tenth of a second at start, most of
+    // a run's CPU and about 100 MB. SDL_FRAMEBUFFER_ACCELERATION in the
+    // environment still chooses otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = SDL_GetError();
       return false;
