@@ -1,6 +1,10 @@
 #include "platform/system/profile.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "base/text.h"
@@ -60,13 +64,81 @@ std::optional<std::string_view> Find(std::string_view contents, std::string_view
 // device, a sparse or runaway file) and reads as missing.
 constexpr uint64_t kSettingsFileLimit = uint64_t{64} << 20;
 
+// A file's text as last read, with what tells that the file has not changed.
+struct CachedText {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  // Read within two seconds of its last change: a change in the same clock
+  // tick of the file system (up to 2 s on some) would keep the time, so
+  // such a text is never trusted again.
+  bool recent = true;
+  std::shared_ptr<const std::string> text;
+};
+
+struct SettingsCache {
+  std::map<std::filesystem::path, CachedText> files;
+  uint64_t reads = 0;
+};
+
+SettingsCache& Cache() {
+  static SettingsCache cache;
+  return cache;
+}
+
+bool Same(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The settings file's text, from disk only when it changed since last read.
+std::shared_ptr<const std::string> SettingsText(const std::filesystem::path& file) {
+  SettingsCache& cache = Cache();
+  struct stat info;
+  if (::stat(file.c_str(), &info) != 0) {
+    cache.files.erase(file);
+    return nullptr;
+  }
+  if (auto it = cache.files.find(file); it != cache.files.end()) {
+    const CachedText& c = it->second;
+    if (!c.recent && c.device == info.st_dev && c.inode == info.st_ino && c.size == info.st_size &&
+        Same(c.modified, info.st_mtim)) {
+      return c.text;
+    }
+  }
+  ++cache.reads;
+  auto bytes = ReadWholeFile(file, kSettingsFileLimit);
+  if (!bytes) {
+    cache.files.erase(file);
+    return nullptr;
+  }
+  CachedText entry;
+  entry.device = info.st_dev;
+  entry.inode = info.st_ino;
+  entry.size = info.st_size;
+  entry.modified = info.st_mtim;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  entry.recent = info.st_mtim.tv_sec + 2 >= now.tv_sec;
+  // Checked again after the read: a change meanwhile is not kept.
+  struct stat after;
+  if (::stat(file.c_str(), &after) != 0 || after.st_size != info.st_size ||
+      !Same(after.st_mtim, info.st_mtim)) {
+    entry.recent = true;
+  }
+  entry.text = std::make_shared<const std::string>(std::move(*bytes));
+  auto text = entry.text;
+  cache.files[file] = std::move(entry);
+  return text;
+}
+
 }  // namespace
 
 std::string LookupProfileString(const ProfileLayers& layers, std::string_view section,
                                 std::string_view key, std::string_view default_value, size_t size) {
   // Each file keeps its own "first section of a name" rule.
-  for (const std::string& text : layers.texts) {
-    if (auto value = Find(text, section, key)) return CutTo(*value, size);
+  for (const auto& text : layers.texts) {
+    if (auto value = Find(*text, section, key)) return CutTo(*value, size);
   }
   return CutTo(TrimRight(default_value), size);
 }
@@ -89,10 +161,13 @@ ProfileLayers ReadProfileText(std::string_view file_name) {
   }
   ProfileLayers layers;
   for (const auto& file : files) {
-    if (auto contents = ReadWholeFile(file, kSettingsFileLimit))
-      layers.texts.push_back(std::move(*contents));
+    if (auto text = SettingsText(file)) layers.texts.push_back(std::move(text));
   }
   return layers;
+}
+
+uint64_t ProfileFileReads() {
+  return Cache().reads;
 }
 
 std::string ReadProfileString(std::string_view section, std::string_view key,

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@ namespace zb::platform {
 // One text for a file given by its path; for a bare name, one for each
 // layer of the Windows folder that has the file (folders.h).
 struct ProfileLayers {
-  std::vector<std::string> texts;
+  std::vector<std::shared_ptr<const std::string>> texts;
 };
 
 // The value of key in section of file, cut to size - 1 bytes. A missing file,
@@ -31,11 +33,17 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 
 // The texts of a settings file named as ReadProfileString names it; none for
 // a file that cannot be read. For many lookups in one file read once.
+// A file is read from disk once and kept while its size, modification time
+// and identity stay the same (a file changed within the last two seconds is
+// read again, since a change in the same clock tick keeps the time).
 ProfileLayers ReadProfileText(std::string_view file_name);
 
 // The same lookup over the texts of a file already read.
 std::string LookupProfileString(const ProfileLayers& layers, std::string_view section,
                                 std::string_view key, std::string_view default_value, size_t size);
+
+// How many times a settings file was read from disk so far, for tests.
+uint64_t ProfileFileReads();
 
 // The same lookup over the text of one file.
 std::string LookupProfileString(std::string_view contents, std::string_view section,

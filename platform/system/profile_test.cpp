@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/system/testing/settings_layers.h"
@@ -102,6 +103,53 @@ TEST(Profile, ASettingsFileThatIsNotARegularFileOrCannotBeReadIsMissing) {
     std::filesystem::remove(folder / "win/ZELBAR.INI");
   }
   unsetenv("ZELBAR_WINDIR");
+}
+
+// Sets a file's modification time an hour back, as for a file installed
+// long before the run.
+void MakeOld(const std::filesystem::path& file) {
+  std::filesystem::last_write_time(
+      file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+TEST(Profile, AnUnchangedSettingsFileIsReadOnce) {
+  zb::testing::TempFolder folder;
+  std::filesystem::create_directories(folder / "win");
+  setenv("ZELBAR_WINDIR", (folder / "win").c_str(), 1);
+  MakeOld(folder.Write("win/ZELBAR.INI", "[TRADUTOR]\nVELOCIDADE=2\n"));
+  const std::string by_path = "Z:" + (folder / "win/ZELBAR.INI").string();
+  const uint64_t before = ProfileFileReads();
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(ReadProfileString("TRADUTOR", "VELOCIDADE", "", 255, "ZELBAR.INI"), "2");
+    EXPECT_EQ(ReadProfileString("TRADUTOR", "VELOCIDADE", "", 255, by_path), "2");
+  }
+  EXPECT_EQ(ProfileFileReads(), before + 1);
+  unsetenv("ZELBAR_WINDIR");
+}
+
+TEST(Profile, AChangedSettingsFileIsReadAgain) {
+  zb::testing::TempFolder folder;
+  const std::string name = "Z:" + (folder / "ZELBAR.INI").string();
+  const auto file = folder.Write("ZELBAR.INI", "[A]\nK=1\n");
+  MakeOld(file);
+  EXPECT_EQ(ReadProfileString("A", "K", "", 255, name), "1");
+  // Another size, an hour old too.
+  MakeOld(folder.Write("ZELBAR.INI", "[A]\nK=22\n"));
+  EXPECT_EQ(ReadProfileString("A", "K", "", 255, name), "22");
+  // The same size and the same time, but another file put in its place.
+  const auto time = std::filesystem::last_write_time(file);
+  const auto other = folder.Write("other.ini", "[A]\nK=33\n");
+  std::filesystem::last_write_time(other, time);
+  std::filesystem::rename(other, file);
+  EXPECT_EQ(ReadProfileString("A", "K", "", 255, name), "33");
+  // Written again at once with the same size: the time may not have moved,
+  // and a file changed that recently is always read again.
+  folder.Write("ZELBAR.INI", "[A]\nK=44\n");
+  EXPECT_EQ(ReadProfileString("A", "K", "", 255, name), "44");
+  folder.Write("ZELBAR.INI", "[A]\nK=55\n");
+  EXPECT_EQ(ReadProfileString("A", "K", "", 255, name), "55");
+  std::filesystem::remove(file);
+  EXPECT_EQ(ReadProfileString("A", "K", "none", 255, name), "none");
 }
 
 class LayeredProfile : public ::testing::Test {
