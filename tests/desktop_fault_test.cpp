@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/window/picture.h"
 #include "tests/program_runner.h"
@@ -98,6 +99,21 @@ TEST_F(DesktopFaults, AFontThatCannotBeMadeGivesTheSystemFontAndLosesNoText) {
   EXPECT_LE(picture->height(), 800);
   EXPECT_GE(picture->width(), 80 * 6);
   EXPECT_GE(picture->height(), 25 * 10);
+}
+
+TEST_F(DesktopFaults, TheDisplayGoingAwayEndsTheRunAsAQuitWould) {
+  // Once the window is up, the X server dies under it.
+  std::thread killer([this] {
+    const std::string wait = "DISPLAY=" + x_.display() +
+                             " timeout 30 xdotool search --sync --limit 1 --name vozaviv"
+                             " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(wait.c_str()), 0);
+    x_.Kill();
+  });
+  const ProgramResult r = RunInWindow();
+  killer.join();
+  EXPECT_EQ(r.exit_code, 255) << r.err;
+  EXPECT_NE(r.err.find("the display went away"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -68,6 +68,14 @@ class VirtualDisplay {
   }
   const std::string& display() const { return display_; }
 
+  // Ends the server at once, as a crash would.
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
  private:
   pid_t pid_ = -1;
   std::string display_;

@@ -232,6 +232,18 @@ FontMetrics MetricsOf(TTF_Font* font) {
   return m;
 }
 
+// The X server went away (it ended, or its connection broke). Nothing that
+// needs the window system can run any more, the exit hooks included (they
+// would reach it again from inside this handler), and the handler must not
+// return: the program ends as a quit message ends it, exit code 255, with
+// what it had written flushed (the record device's file is whole after
+// every block).
+int DisplayLost(Display*) {
+  std::fputs("the display went away: ending\n", stderr);
+  std::fflush(nullptr);
+  _exit(255);
+}
+
 class SdlBackend final : public VideoBackend {
  public:
   bool Start(std::string& error) {
@@ -254,6 +266,7 @@ class SdlBackend final : public VideoBackend {
       return false;
     }
     x11_ = !std::strcmp(driver, "x11");
+    if (x11_) XSetIOErrorHandler(DisplayLost);
     if (TTF_Init() != 0) {
       error = TTF_GetError();
       return false;
