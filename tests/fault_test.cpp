@@ -176,6 +176,31 @@ TEST_F(Faults, AClipboardThatCannotBeWrittenIsSaidAndTheRunEndsNormally) {
   EXPECT_NE(r.err.find("ZELBAR_CLIPBOARD: cannot write"), std::string::npos) << r.err;
 }
 
+// The clipboard file and the record device's file as a FIFO or a device:
+// refused with a message at once, the run whole; a clipboard file that
+// cannot take its text keeps the old one.
+TEST_F(Faults, OutputFilesThatAreNotFilesAreRefusedAndTheRunEndsNormally) {
+  const fs::path fifo = dir_ / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& clip : {fifo, fs::path("/dev/full")}) {
+    const ProgramResult r =
+        RunProgram("vozaviv", {"3"}, Env({{"ZELBAR_CLIPBOARD", clip.string()}}));
+    EXPECT_EQ(r.exit_code, 0) << clip << ": " << r.err;
+    EXPECT_EQ(r.out, reference_.out) << clip;
+    EXPECT_NE(r.err.find("ZELBAR_CLIPBOARD: cannot write " + clip.string() + ": a "),
+              std::string::npos)
+        << clip << ": " << r.err;
+  }
+  for (const fs::path& record : {fifo, fs::path("/dev/full")}) {
+    const ProgramResult r =
+        RunProgram("vozaviv", {"3"}, Env({{"ZELBAR_AUDIO", "record:" + record.string()}}));
+    EXPECT_NE(r.err.find("cannot write " + record.string() + ": a "), std::string::npos)
+        << record << ": " << r.err;
+    EXPECT_NE(r.err.find("sound is off"), std::string::npos) << record << ": " << r.err;
+    ExpectWholeRun(r, record.string());
+  }
+}
+
 TEST_F(Faults, APictureThatCannotBeWrittenLosesNoText) {
   ExpectWholeRun(RunProgram("vozaviv", {"3"},
                             Env({{"ZELBAR_SNAPSHOT", (dir_ / "missing" / "window.png").string()}})),

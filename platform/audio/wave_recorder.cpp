@@ -1,7 +1,13 @@
 #include "platform/audio/wave_recorder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <system_error>
+
+#include "platform/system/files.h"
 
 namespace zb::platform {
 namespace {
@@ -92,26 +98,58 @@ void PcmConverter::Convert(const WaveFormat& from, std::span<const uint8_t> in,
   }
 }
 
+namespace {
+
+// The file put in place whole with its first bytes, open for what follows.
+WaveRecorder::File StartFile(const std::filesystem::path& file, std::string_view first,
+                             std::string& why) {
+  std::string reason;
+  const int fd = StartFileWhole(file, first, reason);
+  if (fd < 0) {
+    why = "cannot write " + reason;
+    return nullptr;
+  }
+  WaveRecorder::File f(::fdopen(fd, "wb"));
+  if (!f) {
+    ::close(fd);
+    why = "cannot write " + file.string();
+  }
+  return f;
+}
+
+}  // namespace
+
 std::unique_ptr<WaveRecorder> WaveRecorder::Create(const std::filesystem::path& file,
                                                    std::string& why) {
-  File wav(std::fopen(file.c_str(), "wb"));
-  if (!wav) {
+  // A file with no sound yet: the header of the system's own format.
+  const WaveFormat f{};
+  uint8_t h[44] = {'R', 'I', 'F', 'F', 36, 0, 0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
+                   ' ', 16,  0,   0,   0,  1, 0,   0,   0,   0,   0,   0,   0,   0,   0,
+                   0,   0,   0,   0,   0,  0, 'd', 'a', 't', 'a', 0,   0,   0,   0};
+  Put16(h + 22, f.channels);
+  Put32(h + 24, f.rate);
+  Put32(h + 28, f.rate * f.BlockAlign());
+  Put16(h + 32, static_cast<uint16_t>(f.BlockAlign()));
+  Put16(h + 34, f.bits);
+  File wav = StartFile(file, std::string_view(reinterpret_cast<const char*>(h), sizeof h), why);
+  if (!wav) return nullptr;
+  std::filesystem::path log_name = file;
+  log_name += ".log";
+  File log = StartFile(log_name, "", why);
+  if (!log) return nullptr;
+  if (std::fseek(wav.get(), 0, SEEK_END) != 0) {
     why = "cannot write " + file.string();
     return nullptr;
   }
-  std::filesystem::path log_name = file;
-  log_name += ".log";
-  File log(std::fopen(log_name.c_str(), "w"));
-  if (!log) {
-    why = "cannot write " + log_name.string();
-    return nullptr;
-  }
-  auto recorder = std::make_unique<WaveRecorder>(std::move(wav), std::move(log));
-  recorder->WriteHeader();
-  return recorder;
+  return std::make_unique<WaveRecorder>(std::move(wav), std::move(log), file);
 }
 
-void WaveRecorder::WriteHeader() {
+void WaveRecorder::Failed(const std::filesystem::path& file) {
+  std::fprintf(stderr, "record: cannot write %s: %s; the recording ends here\n", file.c_str(),
+               std::generic_category().message(errno).c_str());
+}
+
+bool WaveRecorder::WriteHeader() {
   // Until the first block fixes it, the header names the system's own format.
   const WaveFormat f = format_.value_or(WaveFormat{});
   uint8_t h[44] = {'R', 'I', 'F', 'F', 0, 0, 0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
@@ -124,34 +162,40 @@ void WaveRecorder::WriteHeader() {
   Put16(h + 32, static_cast<uint16_t>(f.BlockAlign()));
   Put16(h + 34, f.bits);
   Put32(h + 40, data_bytes_);
-  std::fseek(wav_.get(), 0, SEEK_SET);
-  std::fwrite(h, 1, sizeof h, wav_.get());
-  std::fseek(wav_.get(), 0, SEEK_END);
-  std::fflush(wav_.get());
+  return std::fseek(wav_.get(), 0, SEEK_SET) == 0 &&
+         std::fwrite(h, 1, sizeof h, wav_.get()) == sizeof h &&
+         std::fseek(wav_.get(), 0, SEEK_END) == 0 && std::fflush(wav_.get()) == 0;
+}
+
+void WaveRecorder::LogLine(const std::string& line) {
+  if (log_failed_) return;
+  if (std::fputs(line.c_str(), log_.get()) < 0 || std::fflush(log_.get()) != 0) {
+    log_failed_ = true;
+    std::filesystem::path log_name = name_;
+    log_name += ".log";
+    Failed(log_name);
+  }
 }
 
 void WaveRecorder::Append(const WaveFormat& format, std::span<const uint8_t> data,
                           std::string_view stream) {
-  std::fprintf(log_.get(), "%u %u %u %zu", format.rate, format.bits, format.channels, data.size());
-  if (!stream.empty())
-    std::fprintf(log_.get(), " %.*s", static_cast<int>(stream.size()), stream.data());
-  std::fputc('\n', log_.get());
-  std::fflush(log_.get());
+  std::string line = std::to_string(format.rate) + ' ' + std::to_string(format.bits) + ' ' +
+                     std::to_string(format.channels) + ' ' + std::to_string(data.size());
+  if (!stream.empty()) line += ' ' + std::string(stream);
+  LogLine(line + '\n');
   Keep(format, data, converter_);
 }
 
 void WaveRecorder::AppendLoop(const WaveFormat& format, std::span<const uint8_t> data) {
-  std::fprintf(log_.get(), "loop %u %u %u %zu\n", format.rate, format.bits, format.channels,
-               data.size());
-  std::fflush(log_.get());
+  LogLine("loop " + std::to_string(format.rate) + ' ' + std::to_string(format.bits) + ' ' +
+          std::to_string(format.channels) + ' ' + std::to_string(data.size()) + '\n');
   // A converter of its own: the blocks' stream goes on where it was.
   PcmConverter converter;
   Keep(format, data, converter);
 }
 
 void WaveRecorder::LoopStopped() {
-  std::fputs("loop stop\n", log_.get());
-  std::fflush(log_.get());
+  LogLine("loop stop\n");
 }
 
 void WaveRecorder::Keep(const WaveFormat& format, std::span<const uint8_t> data,
@@ -159,10 +203,21 @@ void WaveRecorder::Keep(const WaveFormat& format, std::span<const uint8_t> data,
   if (!format_) format_ = format;
   converter.Convert(format, data, *format_, converted_);
   // A WAV file holds at most 4 GB of samples; beyond that only the log grows.
-  if (converted_.size() > 0xFFFFFFFFu - 36 - data_bytes_) return;
-  std::fwrite(converted_.data(), 1, converted_.size(), wav_.get());
-  data_bytes_ += static_cast<uint32_t>(converted_.size());
-  WriteHeader();
+  if (wav_failed_ || converted_.size() > 0xFFFFFFFFu - 36 - data_bytes_) return;
+  const bool written =
+      std::fwrite(converted_.data(), 1, converted_.size(), wav_.get()) == converted_.size() &&
+      std::fflush(wav_.get()) == 0;
+  if (written) data_bytes_ += static_cast<uint32_t>(converted_.size());
+  if (written && WriteHeader()) return;
+  // Cut back to the sounds written whole, their header saying so.
+  const int error = errno;
+  wav_failed_ = true;
+  std::clearerr(wav_.get());
+  if (!written && ::ftruncate(::fileno(wav_.get()), 44 + static_cast<off_t>(data_bytes_)) == 0) {
+    WriteHeader();
+  }
+  errno = error;
+  Failed(name_);
 }
 
 }  // namespace zb::platform

@@ -4,8 +4,11 @@
 // stream's name for the sound of a voice stream). A looping sound is
 // appended once, as it starts, with the line "loop rate bits channels
 // bytes"; the line "loop stop" marks its end. Both files are started afresh
-// when the recorder is made; the WAV header is kept up to date after every
-// sound, so the file is complete whenever the program ends.
+// when the recorder is made, each put in place whole (an empty recording)
+// over the old one; the WAV header is kept up to date after every sound, so
+// the file is complete whenever the program ends. A write that fails is said
+// once on standard error and ends the recording there, the file cut back to
+// the sounds written whole.
 #pragma once
 
 #include <cstdio>
@@ -44,8 +47,10 @@ class WaveRecorder {
   };
   using File = std::unique_ptr<std::FILE, Closer>;
 
+  // Refuses a name that stands for anything but a regular file.
   static std::unique_ptr<WaveRecorder> Create(const std::filesystem::path& file, std::string& why);
-  WaveRecorder(File wav, File log) : wav_(std::move(wav)), log_(std::move(log)) {}
+  WaveRecorder(File wav, File log, std::filesystem::path name)
+      : wav_(std::move(wav)), log_(std::move(log)), name_(std::move(name)) {}
 
   // stream: empty for the wave-out blocks, else the voice stream's name.
   void Append(const WaveFormat& format, std::span<const uint8_t> data,
@@ -54,11 +59,16 @@ class WaveRecorder {
   void LoopStopped();
 
  private:
-  void WriteHeader();
+  bool WriteHeader();
+  void LogLine(const std::string& line);
+  void Failed(const std::filesystem::path& file);
   void Keep(const WaveFormat& format, std::span<const uint8_t> data, PcmConverter& converter);
 
   File wav_;
   File log_;
+  std::filesystem::path name_;
+  bool wav_failed_ = false;
+  bool log_failed_ = false;
   std::optional<WaveFormat> format_;  // the file's, fixed by the first block
   uint32_t data_bytes_ = 0;
   PcmConverter converter_;

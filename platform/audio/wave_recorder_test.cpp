@@ -2,8 +2,107 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/odd_files.h"
+#include "tests/temp_folder.h"
+
 namespace zb::platform {
 namespace {
+
+namespace fs = std::filesystem;
+using zb::testing::FileSizeLimit;
+using zb::testing::ReadBytes;
+using zb::testing::TempFolder;
+
+uint32_t Le32At(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+  return v;
+}
+
+// Only the given names are in the folder: no temporary file is left.
+std::vector<std::string> Names(const TempFolder& d) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(d.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(WaveRecorder, AFreshRecordingReplacesTheOldOneWhole) {
+  TempFolder d;
+  d.Write("out.wav", "old recording");
+  d.Write("out.wav.log", "old log\n");
+  std::string why;
+  auto recorder = WaveRecorder::Create(d / "out.wav", why);
+  ASSERT_TRUE(recorder) << why;
+  // An empty recording until the first sound.
+  std::string wav = ReadBytes(d / "out.wav");
+  ASSERT_EQ(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(Le32At(wav, 40), 0u);
+  EXPECT_EQ(ReadBytes(d / "out.wav.log"), "");
+  const std::vector<uint8_t> samples(100, 0x80);
+  recorder->Append(WaveFormat{}, samples);
+  wav = ReadBytes(d / "out.wav");
+  EXPECT_EQ(wav.size(), 144u);
+  EXPECT_EQ(Le32At(wav, 40), 100u);
+  EXPECT_EQ(ReadBytes(d / "out.wav.log"), "11025 8 1 100\n");
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"out.wav", "out.wav.log"}));
+}
+
+TEST(WaveRecorder, ANameThatIsNotARegularFileIsRefused) {
+  TempFolder d;
+  zb::testing::HangGuard guard;
+  const fs::path fifo = d / "out.wav";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string why;
+  EXPECT_FALSE(WaveRecorder::Create(fifo, why));
+  EXPECT_EQ(why, "cannot write " + fifo.string() + ": a FIFO, not a file");
+  EXPECT_FALSE(WaveRecorder::Create("/dev/full", why));
+  EXPECT_EQ(why, "cannot write /dev/full: a device, not a file");
+  fs::create_directories(d / "folder.wav");
+  EXPECT_FALSE(WaveRecorder::Create(d / "folder.wav", why));
+  EXPECT_EQ(why, "cannot write " + (d / "folder.wav").string() + ": a folder, not a file");
+}
+
+TEST(WaveRecorder, ARecordingThatCannotBeStartedLeavesTheOldOne) {
+  TempFolder d;
+  d.Write("out.wav", "old recording");
+  std::string why;
+  {
+    FileSizeLimit limit(20);  // the header does not fit
+    EXPECT_FALSE(WaveRecorder::Create(d / "out.wav", why));
+  }
+  EXPECT_EQ(why.rfind("cannot write " + (d / "out.wav").string() + ": cannot be written: ", 0), 0u)
+      << why;
+  EXPECT_EQ(ReadBytes(d / "out.wav"), "old recording");
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"out.wav"}));
+}
+
+TEST(WaveRecorder, AFailedWriteIsSaidOnceAndTheFileKeepsTheSoundsWrittenWhole) {
+  TempFolder d;
+  std::string why;
+  auto recorder = WaveRecorder::Create(d / "out.wav", why);
+  ASSERT_TRUE(recorder) << why;
+  const std::vector<uint8_t> samples(1000, 0x80);
+  ::testing::internal::CaptureStderr();
+  {
+    FileSizeLimit limit(44 + 2500);  // two sounds and a half
+    for (int i = 0; i < 5; ++i) recorder->Append(WaveFormat{}, samples);
+  }
+  recorder->Append(WaveFormat{}, samples);  // the recording has ended
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "record: cannot write " + (d / "out.wav").string() +
+                      ": File too large; the recording ends here\n");
+  const std::string wav = ReadBytes(d / "out.wav");
+  EXPECT_EQ(wav.size(), 44u + 2000u);
+  EXPECT_EQ(Le32At(wav, 40), 2000u);
+  EXPECT_EQ(Le32At(wav, 4), 36u + 2000u);
+}
 
 TEST(PcmConverter, ConvertsBitsChannelsAndRates) {
   struct Case {

@@ -83,6 +83,59 @@ int OpenRegularFile(const fs::path& file, struct stat& info, std::string& reason
   return fd.release();
 }
 
+// Writes all of bytes; false on an error (errno set).
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The mode a replacement gets: the old file's, else what the umask lets.
+mode_t NewFileMode(const fs::path& file) {
+  struct stat info;
+  if (::stat(file.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes bytes under a temporary name beside file and syncs them; on
+// success temp holds that name and the descriptor is answered, else -1.
+int WriteTemporary(const fs::path& file, std::string_view bytes, fs::path& temp,
+                   std::string& reason) {
+  const std::string name = file.string();
+  struct stat info;
+  if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    reason = name + ": " + KindOf(info.st_mode) + ", not a file";
+    return -1;
+  }
+  std::string pattern = name + ".XXXXXX";
+  Descriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    reason = name + ": " + ErrorText(errno);
+    return -1;
+  }
+  temp = pattern;
+  if (::fchmod(fd.get(), NewFileMode(file)) != 0 || !WriteAll(fd.get(), bytes) ||
+      ::fsync(fd.get()) != 0) {
+    reason = name + ": cannot be written: " + ErrorText(errno);
+    ::unlink(temp.c_str());
+    return -1;
+  }
+  return fd.release();
+}
+
+bool PutInPlace(const fs::path& temp, const fs::path& file, std::string& reason) {
+  if (::rename(temp.c_str(), file.c_str()) == 0) return true;
+  reason = file.string() + ": cannot be written: " + ErrorText(errno);
+  ::unlink(temp.c_str());
+  return false;
+}
+
 }  // namespace
 
 void SetFileOpenedHook(std::function<void(const fs::path&)> hook) {
@@ -181,6 +234,30 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, uint64_t limit,
 std::optional<std::string> ReadWholeFile(const fs::path& file, uint64_t limit) {
   std::string reason;
   return ReadWholeFile(file, limit, reason);
+}
+
+std::string WriteFileWhole(const fs::path& file, std::string_view bytes) {
+  std::string reason;
+  fs::path temp;
+  const int fd = WriteTemporary(file, bytes, temp, reason);
+  if (fd < 0) return reason;
+  // A close can report a write the file system deferred.
+  if (::close(fd) != 0) {
+    reason = file.string() + ": cannot be written: " + ErrorText(errno);
+    ::unlink(temp.c_str());
+    return reason;
+  }
+  PutInPlace(temp, file, reason);
+  return reason;
+}
+
+int StartFileWhole(const fs::path& file, std::string_view first_bytes, std::string& reason) {
+  reason.clear();
+  fs::path temp;
+  Descriptor fd(WriteTemporary(file, first_bytes, temp, reason));
+  if (fd.get() < 0) return -1;
+  if (!PutInPlace(temp, file, reason)) return -1;
+  return fd.release();
 }
 
 bool FolderExists(std::string_view path) {

@@ -55,6 +55,20 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, uint
 // InputFile::Open has opened a file, before anything is read from it, so
 // that a test can remove or shorten the file in between. Empty: no call.
 void SetFileOpenedHook(std::function<void(const std::filesystem::path&)> hook);
+// Writes bytes as the whole new contents of file: under a temporary name in
+// the same folder, synced, closed and then renamed over the file, so that
+// the old file stays until the new one is complete and a failed write
+// (at the close too) leaves no file that looks whole. A name that stands for
+// anything but a regular file (a FIFO, a device, a folder) is refused. The
+// reason on failure, naming the file; empty on success.
+std::string WriteFileWhole(const std::filesystem::path& file, std::string_view bytes);
+
+// The same for a file that grows afterwards: first_bytes are put in place
+// as above, and the open descriptor, now the file's, is answered for
+// appending; -1 with the reason set on failure.
+int StartFileWhole(const std::filesystem::path& file, std::string_view first_bytes,
+                   std::string& reason);
+
 bool FolderExists(std::string_view path);
 // The size in bytes of a regular file; nothing when there is none.
 std::optional<uint64_t> FileSize(std::string_view path);

@@ -100,5 +100,42 @@ TEST(Files, InputFileOpensOnlyRegularFiles) {
   }
 }
 
+TEST(Files, WriteFileWholePutsTheNewContentsInPlaceWhole) {
+  TempFolder d;
+  const auto file = d.Write("clip.txt", "old");
+  ::chmod(file.c_str(), 0640);
+  EXPECT_EQ(WriteFileWhole(file, "new text"), "");
+  EXPECT_EQ(zb::testing::ReadBytes(file), "new text");
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write |
+                                                             std::filesystem::perms::group_read);
+  EXPECT_EQ(WriteFileWhole(d / "fresh.txt", ""), "");
+  EXPECT_EQ(zb::testing::ReadBytes(d / "fresh.txt"), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 2);
+}
+
+TEST(Files, WriteFileWholeRefusesWhatIsNotAFileAndKeepsTheOldOneOnAFailedWrite) {
+  TempFolder d;
+  HangGuard guard;
+  const auto fifo = d / "clip.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(WriteFileWhole(fifo, "x"), fifo.string() + ": a FIFO, not a file");
+  EXPECT_EQ(WriteFileWhole("/dev/full", "x"), "/dev/full: a device, not a file");
+  std::filesystem::create_directories(d / "pasta");
+  EXPECT_EQ(WriteFileWhole(d / "pasta", "x"), (d / "pasta").string() + ": a folder, not a file");
+  EXPECT_EQ(WriteFileWhole(d / "missing/clip.txt", "x"),
+            (d / "missing/clip.txt").string() + ": No such file or directory");
+
+  const auto file = d.Write("clip.txt", "old");
+  {
+    zb::testing::FileSizeLimit limit(4);
+    EXPECT_EQ(WriteFileWhole(file, "longer text"),
+              file.string() + ": cannot be written: File too large");
+  }
+  EXPECT_EQ(zb::testing::ReadBytes(file), "old");
+  // Only what was there: no temporary file is left.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 3);
+}
+
 }  // namespace
 }  // namespace zb::platform

@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "base/text_stream.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "platform/window/key_script.h"
 #include "platform/window/keys.h"
 #include "platform/window/video_backend.h"
@@ -213,10 +214,10 @@ class HeadlessBackend final : public VideoBackend {
   void SetClipboardText(const std::optional<std::string>& cp1252) override {
     clipboard_ = cp1252;
     if (clipboard_file_.empty()) return;
-    std::ofstream out(clipboard_file_, std::ios::binary | std::ios::trunc);
-    const std::string utf8 = Cp1252ToUtf8(cp1252.value_or(""));
-    out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-    if (!out) std::fprintf(stderr, "ZELBAR_CLIPBOARD: cannot write %s\n", clipboard_file_.c_str());
+    // Put in place whole or not at all; a FIFO or a device is refused.
+    const std::string why =
+        platform::WriteFileWhole(clipboard_file_, Cp1252ToUtf8(cp1252.value_or("")));
+    if (!why.empty()) std::fprintf(stderr, "ZELBAR_CLIPBOARD: cannot write %s\n", why.c_str());
   }
 
   std::optional<std::string> ClipboardText() override { return clipboard_; }
