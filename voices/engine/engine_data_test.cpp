@@ -5,6 +5,8 @@
 // questions, exclamations and lists their tunes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "base/text.h"
 #include "voices/builder/phoneme_set.h"
 #include "voices/engine/shipped_data.h"
+#include "voices/measure/prosody_measures.h"
 
 namespace zb::engine_data {
 namespace {
@@ -325,15 +328,15 @@ TEST_F(EngineData, EachKindOfSentenceTakesItsTune) {
   const Tune table[] = {
       // A statement falls on its last stress.
       {"O menino come bolo.",
-       {"055|", "544|O", "464|menino", "464|come", "632|bolo", "055|.", "055|"}},
+       {"055|", "556|O", "653|menino", "353|come", "331|bolo", "055|.", "055|"}},
       // A question rises on its last stress.
-      {"Você vem amanhã?", {"055|", "565|Você", "564|vem", "485|amanhã", "055|?", "055|"}},
+      {"Você vem amanhã?", {"055|", "575|Você", "553|vem", "385|amanhã", "055|?", "055|"}},
       {"Quem vem?", {"055|", "575|Quem", "585|vem", "055|?", "055|"}},
       // An exclamation rises high and falls.
       {"Que beleza!", {"055|", "544|Que", "492|beleza", "055|!", "055|"}},
       // The items of a list rise before the last falls.
       {"Comprei maçãs, peras e uvas.",
-       {"055|", "565|Comprei", "567|maçãs", "055|,", "566|peras", "644|e", "632|uvas", "055|.",
+       {"055|", "575|Comprei", "567|maçãs", "055|,", "566|peras", "644|e", "431|uvas", "055|.",
         "055|"}},
   };
   for (const Tune& t : table) {
@@ -366,6 +369,68 @@ TEST_F(EngineData, QuestionsEndHighAndStatementsLowAroundTheVoicesPitch) {
       EXPECT_EQ(l.find(' ', 2), std::string::npos) << l;
     }
   }
+}
+
+// A sentence as the engine speaks it at its shipped rate (factor 0.8).
+voices::prosody::Utterance Spoken(ShippedVoice& voice, const char* utf8_text) {
+  constexpr double kRateFactor = 0.8;
+  const tts::PhoLineList lines = voice.timing.BuildPhonemeLines(
+      voice.Phonemes(Utf8ToCp1252(utf8_text)), voice.prosody, kRateFactor, 1.0);
+  return voices::prosody::ReadPhoLines(lines, 1.0);
+}
+
+TEST_F(EngineData, StatementsDeclineAndFallAtTheirEnd) {
+  for (const char* text :
+       {"O menino come bolo.", "Hoje o dia está bonito.", "A casa da minha avó fica perto do rio.",
+        "Amanhã vamos visitar os nossos primos.",
+        "O trabalho duro traz a recompensa que você espera."}) {
+    const voices::prosody::SentenceFigures f =
+        voices::prosody::MeasureSentence(Spoken(*voice_, text));
+    // Semitones a second along the least-squares line through the targets;
+    // espeak-ng's pt-br declines by 0.3 to 4 on such sentences, the most in
+    // the shortest.
+    EXPECT_LT(f.declination, -0.4) << text;
+    EXPECT_GT(f.declination, -5.0) << text;
+    ASSERT_TRUE(f.has_fall) << text;
+    EXPECT_GT(f.final_fall, 1.0) << text;
+    EXPECT_GT(f.end_below_mean, 2.0) << text;
+  }
+}
+
+TEST_F(EngineData, QuestionsRiseToTheirHighestOnTheLastStress) {
+  for (const char* text :
+       {"Você vem amanhã?", "Onde fica a estação de trem?", "Quem vai trazer o bolo para a festa?",
+        "Você gosta de música brasileira?", "Quando começa o filme?"}) {
+    const voices::prosody::Utterance u = Spoken(*voice_, text);
+    // The last stress target (at 80 % of its phoneme) against the targets
+    // before it.
+    size_t last_stress = u.pitch.size();
+    for (size_t i = 0; i < u.pitch.size(); ++i) {
+      for (const voices::prosody::Phone& phone : u.phones) {
+        if (phone.stressed &&
+            std::abs(phone.start_ms + 0.8 * phone.duration_ms - u.pitch[i].ms) < 0.5)
+          last_stress = i;
+      }
+    }
+    ASSERT_LT(last_stress, u.pitch.size()) << text;
+    double mean = 0;
+    for (size_t i = 0; i < last_stress; ++i) {
+      EXPECT_LT(u.pitch[i].hz, u.pitch[last_stress].hz) << text;
+      mean += voices::prosody::Semitones(u.pitch[i].hz);
+    }
+    mean /= static_cast<double>(last_stress);
+    EXPECT_GT(voices::prosody::Semitones(u.pitch[last_stress].hz) - mean, 2.0) << text;
+  }
+}
+
+TEST_F(EngineData, PitchTargetsAreSpreadOverTheVoicesRange) {
+  std::vector<voices::prosody::Utterance> all;
+  for (const char* text : voices::prosody::kSentences) all.push_back(Spoken(*voice_, text));
+  const voices::prosody::TargetSpread spread = voices::prosody::SpreadOfTargets(all);
+  EXPECT_GT(spread.count, 300u);
+  EXPECT_GE(spread.distinct, 7u);
+  // Once three in four targets were one of two values.
+  EXPECT_LT(spread.top_two_share, 0.65);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <string>
 #include <vector>
+
+#include "voices/measure/prosody_measures.h"
 
 namespace zb::voices {
 namespace {
@@ -48,3 +52,104 @@ TEST(SpectralDistance, IsZeroForOneSoundAndGrowsWithTheFormantMoving) {
 
 }  // namespace
 }  // namespace zb::voices
+
+namespace zb::voices::prosody {
+namespace {
+
+// "O bolo." as the engine's phoneme lines: a target at the start, one on
+// the stress and one at the end of each word.
+const std::vector<std::string> kBolo = {";",
+                                        "_ 100",
+                                        "",
+                                        ";O",
+                                        "u 100 50 120",
+                                        "",
+                                        ";bolo",
+                                        "b 100 50 110",
+                                        "o 200 80 100",
+                                        "l 100",
+                                        "U 100 50 80",
+                                        "",
+                                        ";.",
+                                        "_ 500",
+                                        ";",
+                                        "_ 100",
+                                        ""};
+
+TEST(ProsodyMeasures, ReadsPhonesTimesAndTargetsFromPhonemeLines) {
+  const Utterance u = ReadPhoLines(kBolo, 0.5);
+  ASSERT_EQ(u.phones.size(), 8u);
+  EXPECT_EQ(u.phones[1].symbol, "u");
+  EXPECT_DOUBLE_EQ(u.phones[1].start_ms, 50);
+  EXPECT_DOUBLE_EQ(u.phones[3].duration_ms, 100);
+  EXPECT_TRUE(u.phones[3].stressed);
+  EXPECT_FALSE(u.phones[2].stressed);
+  EXPECT_EQ(u.phones[1].word, 0);
+  EXPECT_EQ(u.phones[3].word, 1);
+  EXPECT_EQ(u.phones[0].word, -1);
+  ASSERT_EQ(u.pitch.size(), 4u);
+  EXPECT_DOUBLE_EQ(u.pitch[2].ms, 100 + 50 + 80);  // 80 % into the o
+  EXPECT_DOUBLE_EQ(u.pitch[2].hz, 100);
+  // The phrase ends on the U before the full stop.
+  ASSERT_EQ(u.phrase_ends.size(), 1u);
+  EXPECT_EQ(u.phones[u.phrase_ends[0]].symbol, "U");
+}
+
+TEST(ProsodyMeasures, DeclinationIsTheSlopeOfTheLeastSquaresLineInSemitones) {
+  // One semitone down every half second.
+  std::vector<PitchPoint> line;
+  for (int i = 0; i < 5; ++i) line.push_back({500.0 * i, 200.0 * std::pow(2.0, -i / 12.0)});
+  EXPECT_NEAR(Declination(line), -2.0, 1e-9);
+  EXPECT_EQ(Declination(std::span(line).first(1)), 0);
+}
+
+TEST(ProsodyMeasures, TheFallOverTheLastSyllableFollowsTheLinesBetweenTargets) {
+  const SentenceFigures f = MeasureSentence(ReadPhoLines(kBolo, 1.0));
+  // The last syllable "l U" starts 40 ms after the stress target (100 Hz at
+  // 460 ms), on the way to the last one (80 Hz at 650 ms), and ends on it.
+  ASSERT_TRUE(f.has_fall);
+  EXPECT_NEAR(f.final_fall, Semitones(100 - 20 * 40 / 190.0) - Semitones(80), 1e-9);
+  EXPECT_LT(f.declination, 0);
+  EXPECT_GT(f.end_below_mean, 0);
+}
+
+TEST(ProsodyMeasures, PhraseFinalSyllablesAreComparedWithTheSameSyllablesElsewhere) {
+  // "lo" inside the phrase at 100 + 100 ms, at its end at 150 + 150.
+  const std::vector<std::string> lines = {
+      ";lolo", "l 100", "U 100", "l 100", "U 100", "",      ";la", "l 100", "a 100 80 100",
+      "",      ";,",    "_ 300", ";lo",   "l 150", "U 150", "",    ";.",    "_ 500"};
+  size_t compared = 0;
+  EXPECT_NEAR(FinalLengthening({ReadPhoLines(lines, 1.0)}, &compared), 1.5, 1e-9);
+  // The stressed "la" before the comma has no twin elsewhere.
+  EXPECT_EQ(compared, 1u);
+}
+
+TEST(ProsodyMeasures, TheSpreadOfTargetsCountsValuesAndTheTwoCommonest) {
+  Utterance u;
+  for (double hz : {100.0, 100.0, 100.0, 110.0, 110.0, 120.0, 130.0, 100.4})
+    u.pitch.push_back({0, hz});
+  const TargetSpread t = SpreadOfTargets({u});
+  EXPECT_EQ(t.count, 8u);
+  EXPECT_EQ(t.distinct, 4u);
+  EXPECT_DOUBLE_EQ(t.top_two_share, 6.0 / 8.0);
+}
+
+TEST(ProsodyMeasures, ThePitchTrackFollowsAVoiceWhosePitchFalls) {
+  // A voiced sound falling from 150 to 90 Hz over one second.
+  constexpr int kRate = 16000;
+  std::vector<float> x(kRate, 0.0f);
+  double phase = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double hz = 150 - 60.0 * static_cast<double>(i) / kRate;
+    phase += hz / kRate;
+    const double t = phase - std::floor(phase);
+    x[i] = static_cast<float>(0.3 * std::exp(-t * 8) * std::cos(2 * std::numbers::pi * 5 * t));
+  }
+  const std::vector<PitchPoint> track = TrackPitch(x, kRate);
+  ASSERT_GT(track.size(), 150u);
+  for (const PitchPoint& p : track) EXPECT_NEAR(p.hz, 150 - 60.0 * p.ms / 1000.0, 4) << p.ms;
+  EXPECT_NEAR(Declination(track), 12 * std::log2(90.0 / 150.0), 0.3);
+}
+
+}  // namespace
+}  // namespace zb::voices::prosody
