@@ -82,7 +82,11 @@ std::vector<float> Shape(const Rendering& r, double step, bool voiced_end, size_
   const Extent e = SoundExtent(s, kSilenceThreshold);
   if (e.empty()) return {};
   if (begin_out != nullptr) *begin_out = e.begin;
-  const size_t end = voiced_end ? QuietPhaseEnd(s, e.begin, e.end, kPeriod) : e.end;
+  // The quietest phase of the period, then within one period of it the end
+  // whose cuts by whole periods are quiet too.
+  const size_t end =
+      voiced_end ? QuietBoundaryEnd(s, e.begin, QuietPhaseEnd(s, e.begin, e.end, kPeriod), kPeriod)
+                 : e.end;
   std::vector<float> cut(s.begin() + static_cast<long>(e.begin),
                          s.begin() + static_cast<long>(end));
   FadeIn(cut, kFadeInSamples);
@@ -225,6 +229,23 @@ Result<double> BuildInventory(Renderer& r, const std::string& name, int wpm,
   double unit_level = 0;
   std::vector<Unit> units = LevelUnits(recipes, shaped, &unit_level);
   if (Status joined = AddJoinedUnits(units); !joined) return Error{joined.error()};
+
+  // Every cut by whole periods the synthesizer may make (units of three
+  // characters or more) should end quietly; the units where one does not
+  // are named. The player fades such an end, so they are reported, not
+  // refused.
+  size_t promised = 0, loud = 0;
+  std::string loud_units;
+  for (const Unit& u : units) {
+    if (u.name.size() < 3) continue;
+    const BoundaryCount c = CheckPeriodBoundaries(std::span<const uint8_t>(u.samples), kPeriod);
+    promised += c.promised;
+    loud += c.loud;
+    if (c.loud > 0) loud_units += " " + u.name;
+  }
+  std::printf("voice_builder: %s: %zu of %zu period boundaries are not quiet (%.1f %%):%s\n",
+              name.c_str(), loud, promised, promised > 0 ? 100.0 * loud / promised : 0.0,
+              loud_units.c_str());
 
   auto inventory = MakeInventory(std::move(units));
   if (!inventory) return Error{"the units of " + name + " do not make an index"};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace zb::voices {
@@ -38,6 +40,48 @@ TEST(PeriodNear, MeasuresThePitchPeriodToAFraction) {
 TEST(PeriodNear, FindsThePeriodOfAVoicedSoundBelowASample) {
   const auto x = PulseTrain(145.45, 8000);
   EXPECT_NEAR(PeriodNear(x, 16000 / 110.0), 145.45, 0.5);
+}
+
+}  // namespace
+}  // namespace zb::voices
+
+namespace zb::voices {
+namespace {
+
+// Periods of 100 samples, silent at the start of each, peaking in the middle.
+std::vector<float> QuietStartPeriods(size_t count) {
+  std::vector<float> s;
+  for (size_t i = 0; i < count * 100; ++i) {
+    const double phase = static_cast<double>(i % 100) / 100.0;
+    s.push_back(static_cast<float>(0.7 * std::sin(std::numbers::pi * phase) *
+                                   std::sin(6 * std::numbers::pi * phase)));
+  }
+  return s;
+}
+
+TEST(CheckPeriodBoundaries, CountsTheCutsByWholePeriodsThatEndOffSilence) {
+  const std::vector<float> s = QuietStartPeriods(8);
+  // Ending on a period's quiet start, every cut does too.
+  const BoundaryCount quiet = CheckPeriodBoundaries(std::span(s).first(701), 100);
+  EXPECT_EQ(quiet.promised, 7u);
+  EXPECT_EQ(quiet.loud, 0u);
+  // Ending mid-period, every cut lands near a peak.
+  const BoundaryCount loud = CheckPeriodBoundaries(std::span(s).first(740), 100);
+  EXPECT_EQ(loud.promised, 7u);
+  EXPECT_EQ(loud.loud, 7u);
+  std::vector<uint8_t> bytes;
+  for (float v : std::span(s).first(740)) bytes.push_back(static_cast<uint8_t>(128 + 127 * v));
+  EXPECT_EQ(CheckPeriodBoundaries(std::span<const uint8_t>(bytes), 100).loud, 7u);
+}
+
+TEST(QuietBoundaryEnd, MovesTheEndBackWithinAPeriodToWhereItsCutsAreQuiet) {
+  const std::vector<float> s = QuietStartPeriods(8);
+  const size_t end = QuietBoundaryEnd(s, 0, 740, 100);
+  EXPECT_LE(end, 740u);
+  EXPECT_GT(end, 640u);
+  EXPECT_EQ(CheckPeriodBoundaries(std::span(s).first(end), 100).loud, 0u);
+  // An end whose cuts are quiet already stays.
+  EXPECT_EQ(QuietBoundaryEnd(s, 0, 701, 100), 701u);
 }
 
 }  // namespace

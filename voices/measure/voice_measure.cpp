@@ -5,16 +5,23 @@
 //
 //   voice_measure engine DATABASE
 //   voice_measure diphone INVENTORY.IND INVENTORY.DIF
+//   voice_measure prosody ZELBAR [DURATION_FACTOR] [--each]
+//   voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "phosynth/database.h"
+#include "voices/builder/espeak_session.h"
 #include "voices/builder/voice_files.h"
+#include "voices/measure/prosody_measures.h"
 #include "voices/measure/voice_measures.h"
 
 namespace zb::voices {
@@ -132,6 +139,239 @@ int MeasureDiphone(const std::string& index_file, const std::string& data_file) 
   return 0;
 }
 
+// The phoneme lines `zelbar pho` prints for a text.
+std::vector<std::string> PhoLinesOf(const std::string& zelbar, const std::string& text) {
+  std::vector<std::string> lines;
+  const std::string command = "'" + zelbar + "' pho '" + text + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return lines;
+  std::string line;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += static_cast<char>(c);
+    }
+  }
+  ::pclose(pipe);
+  return lines;
+}
+
+// The 16-bit mono samples of a WAV file `zelbar wav` wrote, scaled to -1..1,
+// and its rate; empty when it cannot be read.
+std::vector<float> WavSamples(const std::filesystem::path& file, int& rate) {
+  std::vector<float> x;
+  const auto bytes = ReadFileBytes(file);
+  if (!bytes || bytes->size() < 44) return x;
+  const auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>((*bytes)[at] | (*bytes)[at + 1] << 8 | (*bytes)[at + 2] << 16 |
+                                 (*bytes)[at + 3] << 24);
+  };
+  rate = static_cast<int>(u32(24));
+  for (size_t at = 12; at + 8 <= bytes->size();) {
+    const uint32_t size = u32(at + 4);
+    if (std::string(bytes->begin() + static_cast<long>(at),
+                    bytes->begin() + static_cast<long>(at) + 4) == "data") {
+      for (size_t i = at + 8; i + 1 < bytes->size() && i < at + 8 + size; i += 2) {
+        x.push_back(static_cast<int16_t>((*bytes)[i] | (*bytes)[i + 1] << 8) / 32768.0f);
+      }
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return x;
+}
+
+// The engine's utterance as heard: its phones from the phoneme lines, its
+// pitch tracked in the sound `zelbar wav` makes.
+prosody::Utterance HeardUtterance(const std::string& zelbar, const std::string& text, double factor,
+                                  const std::filesystem::path& wav) {
+  prosody::Utterance u = prosody::ReadPhoLines(PhoLinesOf(zelbar, text), factor);
+  u.pitch.clear();
+  u.pitch_is_contour = false;
+  const std::string command = "'" + zelbar + "' wav '" + wav.string() + "' '" + text + "'";
+  if (std::system(command.c_str()) != 0) return u;
+  int rate = 0;
+  const std::vector<float> x = WavSamples(wav, rate);
+  if (rate > 0) u.pitch = prosody::TrackPitch(x, rate);
+  return u;
+}
+
+// espeak-ng's utterance of a text: its phoneme events as phones, a pause
+// event of 100 ms or more (or the end) ending a phrase, and its pitch track.
+prosody::Utterance EspeakUtterance(EspeakSession& session, const std::string& text) {
+  const Rendering r = session.Speak(text);
+  prosody::Utterance u;
+  u.pitch_is_contour = false;
+  const double total = 1000.0 * static_cast<double>(r.samples.size()) / r.sample_rate;
+  int word = 0;
+  for (size_t i = 0; i < r.phonemes.size(); ++i) {
+    const double start = r.phonemes[i].millisecond;
+    const double end = i + 1 < r.phonemes.size() ? r.phonemes[i + 1].millisecond : total;
+    prosody::Phone p{r.phonemes[i].name, start, end - start, -1, false};
+    if (prosody::IsPause(p.symbol)) {
+      ++word;
+    } else {
+      p.word = word;
+    }
+    u.phones.push_back(p);
+  }
+  for (size_t i = 0; i < u.phones.size(); ++i) {
+    if (prosody::IsPause(u.phones[i].symbol)) continue;
+    // Pauses after it up to the end, or one of 100 ms or more.
+    bool last = true;
+    for (size_t j = i + 1; j < u.phones.size(); ++j) {
+      if (!prosody::IsPause(u.phones[j].symbol)) {
+        last = false;
+        break;
+      }
+      if (u.phones[j].duration_ms >= 100) break;
+    }
+    if (last) u.phrase_ends.push_back(i);
+  }
+  const std::vector<float> x = Samples(r);
+  u.pitch = prosody::TrackPitch(x, r.sample_rate);
+  return u;
+}
+
+void PrintProsody(const char* who, const std::vector<prosody::Utterance>& all,
+                  const std::vector<char>& kinds, bool each) {
+  const prosody::TargetSpread spread = prosody::SpreadOfTargets(all);
+  std::vector<double> decl, fall, statement_end, question_end, question_above, list_decl;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const prosody::SentenceFigures f = prosody::MeasureSentence(all[i]);
+    if (kinds[i] == '.') {
+      decl.push_back(f.declination);
+      if (f.has_fall) fall.push_back(f.final_fall);
+      statement_end.push_back(f.end_below_mean);
+    } else if (kinds[i] == '?') {
+      if (f.has_fall) question_end.push_back(-f.final_fall);
+      question_above.push_back(-f.end_below_mean);
+    } else {
+      list_decl.push_back(f.declination);
+    }
+  }
+  if (each) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      const prosody::SentenceFigures f = prosody::MeasureSentence(all[i]);
+      std::printf("  %c %6.2f st/s, last syllable %5.2f st, end %5.2f st below the mean: %s\n",
+                  kinds[i], f.declination, f.final_fall, f.end_below_mean, prosody::kSentences[i]);
+    }
+  }
+  size_t compared = 0;
+  const double lengthening = prosody::FinalLengthening(all, &compared);
+  const auto mean = [](const std::vector<double>& v) {
+    double s = 0;
+    for (double d : v) s += d;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+  };
+  std::printf("%s:\n", who);
+  std::printf("  pitch points: %zu, %zu distinct, the two most frequent %.1f %%\n", spread.count,
+              spread.distinct, 100 * spread.top_two_share);
+  std::printf("  statements: declination %.2f st/s mean (median %.2f, %zu sentences)\n", mean(decl),
+              Quantile(decl, 0.5), decl.size());
+  std::printf("  statements: fall over the last syllable %.2f st mean (median %.2f)\n", mean(fall),
+              Quantile(fall, 0.5));
+  std::printf("  statements: the end %.2f st below the sentence's mean pitch\n",
+              mean(statement_end));
+  std::printf(
+      "  questions: rise over the last syllable %.2f st mean; the end %.2f st above the "
+      "mean pitch\n",
+      mean(question_end), mean(question_above));
+  std::printf("  lists: declination %.2f st/s mean\n", mean(list_decl));
+  std::printf("  phrase-final syllables: %.2f times the same syllables elsewhere (%zu compared)\n",
+              lengthening, compared);
+}
+
+// The engine's prosody (through zelbar pho, durations at the engine's rate
+// factor) and espeak-ng's on the same sentences.
+int MeasureProsody(const std::string& zelbar, double factor, bool each) {
+  std::vector<prosody::Utterance> engine;
+  std::vector<char> ends;
+  for (const char* text : prosody::kSentences) {
+    engine.push_back(prosody::ReadPhoLines(PhoLinesOf(zelbar, text), factor));
+    ends.push_back(prosody::SentenceKind(text));
+    if (engine.back().phones.empty()) {
+      std::fprintf(stderr, "voice_measure: %s pho gave nothing for \"%s\"\n", zelbar.c_str(), text);
+      return 1;
+    }
+  }
+  PrintProsody("engine (pitch targets)", engine, ends, each);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("voice_measure_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<prosody::Utterance> heard;
+  for (const char* text : prosody::kSentences)
+    heard.push_back(HeardUtterance(zelbar, text, factor, folder / "heard.wav"));
+  PrintProsody("engine (pitch track of zelbar wav)", heard, ends, each);
+  // espeak-ng's own voice file, copied under a name it can load.
+  std::filesystem::copy_file(InstalledPtBrVoiceFile(), folder / "ptbr",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto session = EspeakSession::Start(folder / "ptbr", 175);
+  std::filesystem::remove_all(folder);
+  if (!session) {
+    std::fprintf(stderr, "voice_measure: espeak-ng: %s\n", session.error().c_str());
+    return 1;
+  }
+  std::vector<prosody::Utterance> espeak;
+  for (const char* text : prosody::kSentences) espeak.push_back(EspeakUtterance(*session, text));
+  PrintProsody("espeak-ng pt-br, 175 words a minute (pitch track)", espeak, ends, each);
+  return 0;
+}
+
+// Clicks at the joins of a recording the diphone voice made (8-bit, 11025
+// samples a second, as the record device keeps it): the units are found in
+// the recording by their bytes, each place where one starts is a join, and
+// a join clicks when the step across it is larger than every step of the
+// voice within 10 ms on either side.
+int MeasureClicks(const std::string& index_file, const std::string& data_file,
+                  const std::string& recording) {
+  const auto index = ReadFileBytes(index_file);
+  const auto data = ReadFileBytes(data_file);
+  const auto wav = ReadFileBytes(recording);
+  if (!index || !data || !wav || wav->size() <= 44) {
+    std::fprintf(stderr, "voice_measure: cannot read the voice or %s\n", recording.c_str());
+    return 1;
+  }
+  constexpr size_t kKey = 12, kLeast = 24, kAround = 110;
+  const std::span<const uint8_t> x = std::span<const uint8_t>(*wav).subspan(44);
+  std::map<std::string, std::vector<IndexRecord>> by_start;
+  for (const IndexRecord& r : ParseIndex(*index)) {
+    if (r.length < kLeast || r.offset + r.length > data->size()) continue;
+    by_start[std::string(data->begin() + r.offset, data->begin() + r.offset + kKey)].push_back(r);
+  }
+  size_t joins = 0, clicks = 0;
+  for (size_t i = 1; i + kKey <= x.size();) {
+    const auto it = by_start.find(
+        std::string(x.begin() + static_cast<long>(i), x.begin() + static_cast<long>(i + kKey)));
+    size_t longest = 0;
+    if (it != by_start.end()) {
+      for (const IndexRecord& r : it->second) {
+        size_t n = 0;
+        while (n < r.length && i + n < x.size() && x[i + n] == (*data)[r.offset + n]) ++n;
+        longest = std::max(longest, n);
+      }
+    }
+    if (longest < kLeast) {
+      ++i;
+      continue;
+    }
+    ++joins;
+    const int step = std::abs(x[i] - x[i - 1]);
+    int around = 0;
+    for (size_t j = i > kAround ? i - kAround : 1; j < std::min(x.size(), i + kAround); ++j) {
+      if (j != i) around = std::max(around, std::abs(x[j] - x[j - 1]));
+    }
+    if (step > around) ++clicks;
+    i += longest;
+  }
+  const double seconds = static_cast<double>(x.size()) / 11025.0;
+  std::printf("%s: %.1f s, %zu joins, %zu clicks, %.3f clicks a second\n", recording.c_str(),
+              seconds, joins, clicks, seconds > 0 ? clicks / seconds : 0.0);
+  return 0;
+}
+
 }  // namespace
 }  // namespace zb::voices
 
@@ -140,12 +380,21 @@ int main(int argc, char** argv) {
   try {
     if (kind == "engine" && argc == 3) return zb::voices::MeasureEngine(argv[2]);
     if (kind == "diphone" && argc == 4) return zb::voices::MeasureDiphone(argv[2], argv[3]);
+    if (kind == "clicks" && argc == 5) return zb::voices::MeasureClicks(argv[2], argv[3], argv[4]);
+    if (kind == "prosody" && argc >= 3) {
+      const bool each = std::string(argv[argc - 1]) == "--each";
+      const int rest = argc - (each ? 1 : 0);
+      if (rest == 3 || rest == 4)
+        return zb::voices::MeasureProsody(argv[2], rest == 4 ? std::stod(argv[3]) : 0.8, each);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "voice_measure: %s\n", e.what());
     return 1;
   }
   std::fprintf(stderr,
                "usage: voice_measure engine DATABASE\n"
-               "       voice_measure diphone INVENTORY.IND INVENTORY.DIF\n");
+               "       voice_measure diphone INVENTORY.IND INVENTORY.DIF\n"
+               "       voice_measure prosody ZELBAR [DURATION_FACTOR] [--each]\n"
+               "       voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav\n");
   return 2;
 }
