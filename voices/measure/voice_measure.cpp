@@ -6,7 +6,7 @@
 //   voice_measure engine DATABASE
 //   voice_measure diphone INVENTORY.IND INVENTORY.DIF
 //   voice_measure prosody ZELBAR [DURATION_FACTOR] [--each]
-//   voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav
+//   voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav [--list]
 
 #include <unistd.h>
 
@@ -324,9 +324,10 @@ int MeasureProsody(const std::string& zelbar, double factor, bool each) {
 // samples a second, as the record device keeps it): the units are found in
 // the recording by their bytes, each place where one starts is a join, and
 // a join clicks when the step across it is larger than every step of the
-// voice within 10 ms on either side.
+// voice's own spread within 10 ms on either side (the root mean square of
+// its steps) and more than a few levels.
 int MeasureClicks(const std::string& index_file, const std::string& data_file,
-                  const std::string& recording) {
+                  const std::string& recording, bool list) {
   const auto index = ReadFileBytes(index_file);
   const auto data = ReadFileBytes(data_file);
   const auto wav = ReadFileBytes(recording);
@@ -342,15 +343,17 @@ int MeasureClicks(const std::string& index_file, const std::string& data_file,
     by_start[std::string(data->begin() + r.offset, data->begin() + r.offset + kKey)].push_back(r);
   }
   size_t joins = 0, clicks = 0;
+  std::string previous;
   for (size_t i = 1; i + kKey <= x.size();) {
     const auto it = by_start.find(
         std::string(x.begin() + static_cast<long>(i), x.begin() + static_cast<long>(i + kKey)));
     size_t longest = 0;
+    std::string unit;
     if (it != by_start.end()) {
       for (const IndexRecord& r : it->second) {
         size_t n = 0;
         while (n < r.length && i + n < x.size() && x[i + n] == (*data)[r.offset + n]) ++n;
-        longest = std::max(longest, n);
+        if (n > longest) longest = n, unit = r.name;
       }
     }
     if (longest < kLeast) {
@@ -359,12 +362,24 @@ int MeasureClicks(const std::string& index_file, const std::string& data_file,
     }
     ++joins;
     const int step = std::abs(x[i] - x[i - 1]);
-    int around = 0;
+    // The root mean square of the other steps within 10 ms.
+    double sum = 0;
+    int n = 0;
     for (size_t j = i > kAround ? i - kAround : 1; j < std::min(x.size(), i + kAround); ++j) {
-      if (j != i) around = std::max(around, std::abs(x[j] - x[j - 1]));
+      if (j != i) sum += std::pow(x[j] - x[j - 1], 2), ++n;
     }
-    if (step > around) ++clicks;
+    const double around = n > 0 ? std::sqrt(sum / n) : 0;
+    // A step of a few levels in silence is not heard.
+    constexpr int kHeard = 4;
+    if (step > around && step > kHeard) {
+      ++clicks;
+      if (list) {
+        std::printf("  click at %.3f s from %s into %s: a step of %d, %.1f around it\n",
+                    i / 11025.0, previous.c_str(), unit.c_str(), step, around);
+      }
+    }
     i += longest;
+    previous = unit;
   }
   const double seconds = static_cast<double>(x.size()) / 11025.0;
   std::printf("%s: %.1f s, %zu joins, %zu clicks, %.3f clicks a second\n", recording.c_str(),
@@ -380,7 +395,8 @@ int main(int argc, char** argv) {
   try {
     if (kind == "engine" && argc == 3) return zb::voices::MeasureEngine(argv[2]);
     if (kind == "diphone" && argc == 4) return zb::voices::MeasureDiphone(argv[2], argv[3]);
-    if (kind == "clicks" && argc == 5) return zb::voices::MeasureClicks(argv[2], argv[3], argv[4]);
+    if (kind == "clicks" && (argc == 5 || argc == 6))
+      return zb::voices::MeasureClicks(argv[2], argv[3], argv[4], argc == 6);
     if (kind == "prosody" && argc >= 3) {
       const bool each = std::string(argv[argc - 1]) == "--each";
       const int rest = argc - (each ? 1 : 0);
@@ -395,6 +411,6 @@ int main(int argc, char** argv) {
                "usage: voice_measure engine DATABASE\n"
                "       voice_measure diphone INVENTORY.IND INVENTORY.DIF\n"
                "       voice_measure prosody ZELBAR [DURATION_FACTOR] [--each]\n"
-               "       voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav\n");
+               "       voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav [--list]\n");
   return 2;
 }
