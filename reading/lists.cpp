@@ -2,23 +2,25 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "base/text.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "reading/tokens.h"
 
 namespace zb::reading {
 namespace {
 
-// The whole file, or nothing when it cannot be opened.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  auto file = platform::InputFile::Open(path);
+// The lists hold some kilobytes; a file past 16 MiB is not one (a device, a
+// sparse file) and counts as missing.
+constexpr uint64_t kListFileLimit = uint64_t{16} << 20;
+
+// The whole file, or nothing when it names no regular file within the limit
+// or its read fails.
+std::optional<std::string> ReadListText(const std::string& path) {
+  const auto file = platform::ResolvePath(path);
   if (!file) return std::nullopt;
-  std::string contents;
-  std::vector<uint8_t> chunk(4096);
-  for (size_t n; (n = file->Read(chunk)) > 0;) contents.append(chunk.begin(), chunk.begin() + n);
-  return contents;
+  return platform::ReadWholeFile(*file, kListFileLimit);
 }
 
 template <typename EachLine>
@@ -34,7 +36,7 @@ void ForEachEntry(std::string_view contents, EachLine each) {
 }
 
 void ReadListFile(const std::string& path, ListCase list_case, std::set<std::string>& into) {
-  if (const auto contents = ReadWholeFile(path)) ReadWordList(*contents, list_case, into);
+  if (const auto contents = ReadListText(path)) ReadWordList(*contents, list_case, into);
 }
 
 }  // namespace
@@ -63,11 +65,11 @@ ReadingLists LoadReadingLists(const ReadingListFiles& files) {
   ReadingLists lists;
   ReadListFile(files.feminine, ListCase::kLower, lists.feminine);
   ReadListFile(files.not_feminine, ListCase::kLower, lists.not_feminine);
-  if (const auto contents = ReadWholeFile(files.acronyms_as_words)) {
+  if (const auto contents = ReadListText(files.acronyms_as_words)) {
     ReadAbbreviationList(*contents, lists.acronyms_as_words, true);
   }
   ReadListFile(files.acronyms_spelled, ListCase::kUpper, lists.acronyms_spelled);
-  if (const auto contents = ReadWholeFile(files.abbreviations)) {
+  if (const auto contents = ReadListText(files.abbreviations)) {
     ReadAbbreviationList(*contents, lists.abbreviations);
   }
   return lists;

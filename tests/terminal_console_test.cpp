@@ -3,6 +3,7 @@
 // console, keys typed as terminals send them, a resize, the end by itself,
 // by a break and by a signal, and the terminal left in its own modes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,24 @@ TEST_F(TerminalConsole, MessagesOnStandardErrorFollowTheTextAtTheEnd) {
   const int message = t.FindRow("sound");
   EXPECT_GE(message, 1) << t.Screen();
   ExpectModesRestored(pty);
+}
+
+// The clipboard file is put in place whole: a FIFO there (which a plain
+// write would wait on for a reader) is refused with a message, and a file
+// in place keeps its text until the new one is complete.
+TEST_F(TerminalConsole, AClipboardFileThatIsAFifoIsRefusedAndTheRunEnds) {
+  ASSERT_EQ(mkfifo((folder_ / "fifo.txt").c_str(), 0600), 0);
+  PtySession pty(80, 25);
+  ASSERT_EQ(
+      pty.Start(Vozaviv(), {"0"}, Env({{"ZELBAR_CLIPBOARD", (folder_ / "fifo.txt").string()}})),
+      "");
+  ASSERT_TRUE(pty.WaitForExit());
+  EXPECT_EQ(pty.ExitCode(), 0) << pty.errors();
+  EXPECT_NE(pty.errors().find("ZELBAR_CLIPBOARD: cannot write " + (folder_ / "fifo.txt").string() +
+                              ": a FIFO"),
+            std::string::npos)
+      << pty.errors();
+  EXPECT_TRUE(fs::is_fifo(folder_ / "fifo.txt"));
 }
 
 TEST_F(TerminalConsole, KeysAsTerminalsSendThemReachTheLineBeingRead) {

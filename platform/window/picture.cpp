@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/text.h"
+#include "platform/system/files.h"
 
 namespace zb::platform {
 
@@ -144,10 +145,8 @@ std::string WritePicture(const Picture& picture, const std::filesystem::path& pa
   const bool png = name.size() > 4 && name.ends_with(".PNG");
   const std::string bytes = png ? EncodePng(picture, error) : EncodePpm(picture);
   if (!error.empty()) return error;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return "cannot write " + path.string();
-  return {};
+  // Put in place whole: a failed write keeps the old snapshot.
+  return WriteFileWhole(path, bytes);
 }
 
 std::optional<Picture> ReadPpm(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 #include "platform/window/picture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/temp_folder.h"
 
@@ -94,6 +95,30 @@ TEST(Picture, WritesPpmAndPng) {
   ASSERT_EQ(WritePicture(p, folder / "p.PNG"), "");
   EXPECT_EQ(testing::ReadBytes(folder / "p.PNG").substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
   EXPECT_NE(WritePicture(p, folder / "missing" / "p.ppm"), "");
+}
+
+TEST(Picture, ASnapshotIsPutInPlaceWholeAndNeverIntoAFifo) {
+  const testing::TempFolder folder;
+  const Picture old_one(2, 2, Rgb(0, 255, 0));
+  ASSERT_EQ(WritePicture(old_one, folder / "p.ppm"), "");
+  // A folder in the way of the new file: the write fails, the old one stays.
+  const Picture p(3, 2, Rgb(0, 0, 255));
+  std::filesystem::create_directory(folder / "p.ppm.dir");
+  const std::string into_folder = WritePicture(p, folder / "p.ppm.dir");
+  EXPECT_NE(into_folder.find("p.ppm.dir"), std::string::npos) << into_folder;
+  const std::optional<Picture> back = ReadPpm(folder / "p.ppm");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels(), old_one.pixels());
+  // A FIFO would wait for a reader for ever: refused at once.
+  ASSERT_EQ(mkfifo((folder / "fifo.ppm").c_str(), 0600), 0);
+  const std::string into_fifo = WritePicture(p, folder / "fifo.ppm");
+  EXPECT_NE(into_fifo.find("FIFO"), std::string::npos) << into_fifo;
+  // No temporary file is left behind.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 3u);
 }
 
 }  // namespace

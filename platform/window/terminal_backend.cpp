@@ -19,11 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 #include "base/text.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "platform/window/clipboard_owner.h"
 #include "platform/window/keys.h"
 #include "platform/window/terminal_keys.h"
@@ -351,10 +351,9 @@ class TerminalBackend final : public VideoBackend {
     clipboard_ = cp1252;
     const std::string utf8 = Cp1252ToUtf8(cp1252.value_or(""));
     if (!clipboard_file_.empty()) {
-      std::ofstream out(clipboard_file_, std::ios::binary | std::ios::trunc);
-      out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-      if (!out)
-        std::fprintf(stderr, "ZELBAR_CLIPBOARD: cannot write %s\n", clipboard_file_.c_str());
+      // Put in place whole or not at all; a FIFO or a device is refused.
+      const std::string why = platform::WriteFileWhole(clipboard_file_, utf8);
+      if (!why.empty()) std::fprintf(stderr, "ZELBAR_CLIPBOARD: cannot write %s\n", why.c_str());
       return;
     }
     // In a terminal on a desktop the desktop's clipboard gets it too.
