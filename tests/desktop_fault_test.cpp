@@ -3,6 +3,7 @@
 // are there but refuse it, and the settings ask for a font that cannot be
 // made. The run still ends normally with its whole text handed on.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -52,6 +53,26 @@ class DesktopFaults : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
   }
 
+  // A helper that never ends: it keeps its pid in NAME.pid, takes the text
+  // first when it reads, and then sleeps far past any safety timeout.
+  void StuckStandIn(const std::string& name, bool reads) {
+    const fs::path script = dir_ / "bin" / name;
+    std::ofstream out(script);
+    out << "#!/bin/sh\necho $$ > '" << (dir_ / (name + ".pid")).string() << "'\n";
+    if (reads) out << "cat > '" << (dir_ / (name + ".txt")).string() << "'\n";
+    out << "exec sleep 3600\n";
+    out.close();
+    fs::permissions(script, fs::perms::owner_all);
+  }
+
+  // True while the stand-in NAME still runs.
+  bool StillRunning(const std::string& name) {
+    std::ifstream in(dir_ / (name + ".pid"));
+    pid_t pid = 0;
+    if (!(in >> pid) || pid <= 0) return false;
+    return ::kill(pid, 0) == 0;
+  }
+
   ProgramResult RunInWindow(const std::map<std::string, std::string>& extra = {}) {
     const char* path = std::getenv("PATH");
     std::map<std::string, std::string> env = {
@@ -82,6 +103,20 @@ TEST_F(DesktopFaults, HelpersThatRefuseTheClipboardLeaveItToTheWindowSystem) {
   EXPECT_EQ(ReadBytes(dir_ / "wl-copy.txt"), reference_);
   EXPECT_EQ(ReadBytes(dir_ / "xclip.txt"), reference_);
   // The window was shown to its end all the same.
+  EXPECT_TRUE(platform::ReadPpm(dir_ / "window.ppm")) << r.err;
+}
+
+TEST_F(DesktopFaults, HelpersThatNeverEndAreGivenUpAndTheRunEnds) {
+  // wl-copy never reads its text, xclip reads it: neither ever exits.
+  StuckStandIn("wl-copy", false);
+  StuckStandIn("xclip", true);
+  const ProgramResult r = RunInWindow();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadBytes(dir_ / "xclip.txt"), reference_);
+  // Both were tried and ended with the program; the window was shown to its end.
+  EXPECT_TRUE(fs::exists(dir_ / "wl-copy.pid"));
+  EXPECT_FALSE(StillRunning("wl-copy"));
+  EXPECT_FALSE(StillRunning("xclip"));
   EXPECT_TRUE(platform::ReadPpm(dir_ / "window.ppm")) << r.err;
 }
 
