@@ -1,9 +1,11 @@
 #include "reading/lists.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "reading/agreement.h"
 #include "reading/reading_testing.h"
+#include "tests/temp_folder.h"
 
 namespace zb::reading {
 namespace {
@@ -27,6 +29,19 @@ TEST(ReadingLists, TheShippedListsAreRead) {
   EXPECT_TRUE(lists.acronyms_as_words.contains("PIB"));
   EXPECT_TRUE(lists.acronyms_spelled.contains("EUA"));
   EXPECT_EQ(lists.abbreviations.at("SR"), "senhor");
+}
+
+TEST(ReadingLists, AListThatIsNotAFileReadsAsMissing) {
+  const zb::testing::TempFolder folder;
+  ASSERT_EQ(mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+  ReadingListFiles files = testing::SourceListFiles();
+  // A FIFO would wait for a writer for ever; a device never ends.
+  files.feminine = "z:" + (folder / "fifo.txt").string();
+  files.not_feminine = "z:/dev/zero";
+  const ReadingLists lists = LoadReadingLists(files);
+  EXPECT_TRUE(lists.feminine.empty());
+  EXPECT_TRUE(lists.not_feminine.empty());
+  EXPECT_TRUE(lists.acronyms_spelled.contains("EUA"));
 }
 
 TEST(NounGender, ListsThenEndings) {

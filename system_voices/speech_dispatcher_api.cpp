@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -88,6 +89,63 @@ class PipeSignalGuard {
   sigset_t saved_;
 };
 
+// How long the service may take: to be reached (its start by the library
+// included), to answer a command, to list its voices (seconds with
+// espeak-ng's thousands), and to take the goodbye. Past that it is frozen or
+// stuck, and the program goes on without it.
+constexpr auto kConnectTime = std::chrono::seconds(10);
+constexpr auto kAnswerTime = std::chrono::seconds(5);
+constexpr auto kListTime = std::chrono::seconds(30);
+constexpr auto kCloseTime = std::chrono::seconds(2);
+
+// Set once the service has not answered in time: it is not waited for again
+// this run.
+bool g_given_up = false;
+
+// Said once a run on standard error: the service failed in a way the user
+// would otherwise only hear as silence or a long wait.
+void SayOnce(const std::string& what) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "zelbar: speech-dispatcher %s\n", what.c_str());
+  std::fflush(stderr);
+}
+
+// Runs call on a thread of its own and waits for it at most limit; nothing
+// when it has not returned by then. libspeechd's connect and commands wait
+// for the service without a deadline and cannot be given one from outside,
+// so a stuck call is left on that thread, with everything it uses, to end
+// or hang alone; its connection is never used again.
+template <typename Result, typename Call>
+std::optional<Result> Bounded(std::chrono::milliseconds limit, Call call) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<Result> result;
+  };
+  auto shared = std::make_shared<Shared>();
+  std::thread([shared, call = std::move(call)]() mutable {
+    std::optional<Result> result;
+    {
+      PipeSignalGuard guard;
+      result.emplace(call());
+    }
+    std::lock_guard lock(shared->mutex);
+    shared->result = std::move(result);
+    shared->done.notify_all();
+  }).detach();
+  std::unique_lock lock(shared->mutex);
+  if (!shared->done.wait_for(lock, limit, [&] { return shared->result.has_value(); })) {
+    return std::nullopt;
+  }
+  return std::move(shared->result);
+}
+
+std::string Text(const char* s) {
+  return s ? s : "";
+}
+
 struct AddressFree {
   void operator()(SPDConnectionAddress* a) const { SPDConnectionAddress__free(a); }
 };
@@ -95,11 +153,46 @@ using Address = std::unique_ptr<SPDConnectionAddress, AddressFree>;
 
 struct ConnectionClose {
   void operator()(SPDConnection* c) const {
-    PipeSignalGuard guard;
-    spd_close(c);
+    // A service that does not take the goodbye is left to it.
+    Bounded<bool>(kCloseTime, [c] {
+      spd_close(c);
+      return true;
+    });
   }
 };
 using Connection = std::unique_ptr<SPDConnection, ConnectionClose>;
+
+// A connection and whether a call on it has not come back in time. A stuck
+// connection is never called again, nor closed: its call holds the
+// library's lock.
+struct Link {
+  explicit Link(Connection c) : connection(std::move(c)) {}
+  ~Link() {
+    if (stuck) [[maybe_unused]]
+      SPDConnection* left = connection.release();
+  }
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+
+  // What call answers, made within limit; nothing when the connection is
+  // gone or stuck, or the call takes longer (then the connection is stuck).
+  template <typename Call>
+  std::optional<int> Run(std::chrono::milliseconds limit, Call call,
+                         const char* when_stuck = "stopped answering; the rest is not said") {
+    if (stuck || !connection) return std::nullopt;
+    SPDConnection* c = connection.get();
+    std::optional<int> answer = Bounded<int>(limit, [c, call] { return call(c); });
+    if (!answer) {
+      stuck = true;
+      g_given_up = true;
+      SayOnce(when_stuck);
+    }
+    return answer;
+  }
+
+  Connection connection;
+  bool stuck = false;
+};
 
 Address DefaultAddress() {
   char* error = nullptr;
@@ -116,14 +209,50 @@ std::string AddressKey(const SPDConnectionAddress& a) {
          std::to_string(a.inet_socket_port);
 }
 
+// A connection within kConnectTime, the library's start of the service
+// included; nothing (and a line on standard error) when the service does
+// not answer by then.
 Connection Open(const SPDConnectionAddress& address, SPDConnectionMode mode) {
-  char* error = nullptr;
+  if (g_given_up) return nullptr;
   // A headless run on the virtual clock starts no service of its own.
   const int autospawn = ClockIsVirtual() ? 0 : 1;
-  PipeSignalGuard guard;
-  Connection c(spd_open2("zelbar", "vozes", nullptr, mode, &address, autospawn, &error));
-  std::free(error);
-  return c;
+  // The call owns what it uses: on a timeout it goes on alone, and closes
+  // a connection it makes too late.
+  struct Made {
+    std::mutex mutex;
+    bool abandoned = false;
+  };
+  auto made = std::make_shared<Made>();
+  std::string unix_socket = Text(address.unix_socket_name);
+  std::string inet_host = Text(address.inet_socket_host);
+  const SPDConnectionMethod method = address.method;
+  const int inet_port = address.inet_socket_port;
+  const std::optional<SPDConnection*> c =
+      Bounded<SPDConnection*>(kConnectTime, [=]() mutable -> SPDConnection* {
+        SPDConnectionAddress to{};
+        to.method = method;
+        to.unix_socket_name = unix_socket.data();
+        to.inet_socket_host = inet_host.data();
+        to.inet_socket_port = inet_port;
+        char* error = nullptr;
+        SPDConnection* c = spd_open2("zelbar", "vozes", nullptr, mode, &to, autospawn, &error);
+        std::free(error);
+        std::lock_guard lock(made->mutex);
+        if (made->abandoned && c) {
+          spd_close(c);
+          return nullptr;
+        }
+        return c;
+      });
+  if (!c) {
+    std::lock_guard lock(made->mutex);
+    made->abandoned = true;
+    g_given_up = true;
+    SayOnce("did not answer in " + std::to_string(kConnectTime.count()) +
+            " s; speaking with the program's own voices");
+    return nullptr;
+  }
+  return Connection(*c);
 }
 
 bool IsBrazilianPortuguese(std::string_view language) {
@@ -131,10 +260,6 @@ bool IsBrazilianPortuguese(std::string_view language) {
   return EqualsIgnoreAsciiCase(language.substr(0, 2), "pt") &&
          (language[2] == '-' || language[2] == '_') &&
          EqualsIgnoreAsciiCase(language.substr(3), "br");
-}
-
-std::string Text(const char* s) {
-  return s ? s : "";
 }
 
 // Every voice of every output module: the modules the service lists, with
@@ -287,8 +412,7 @@ void ServeReport(const Message& m);
 
 class DispatcherAttributes : public TtsAttributes {
  public:
-  explicit DispatcherAttributes(std::shared_ptr<Connection> connection)
-      : connection_(std::move(connection)) {}
+  explicit DispatcherAttributes(std::shared_ptr<Link> link) : link_(std::move(link)) {}
 
   ApiResult SpeedSet(uint32_t speed) override {
     return Set(static_cast<int32_t>(speed), &spd_set_voice_rate);
@@ -299,24 +423,25 @@ class DispatcherAttributes : public TtsAttributes {
 
  private:
   ApiResult Set(int32_t value, int (*set)(SPDConnection*, signed int)) {
-    if (value < -100 || value > 100 || !*connection_) return ApiResult::kFailed;
-    PipeSignalGuard guard;
-    return set(connection_->get(), value) == 0 ? ApiResult::kOk : ApiResult::kFailed;
+    if (value < -100 || value > 100) return ApiResult::kFailed;
+    const std::optional<int> r =
+        link_->Run(kAnswerTime, [set, value](SPDConnection* c) { return set(c, value); });
+    return r && *r == 0 ? ApiResult::kOk : ApiResult::kFailed;
   }
 
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<Link> link_;
 };
 
 class DispatcherCentral : public TtsCentral {
  public:
-  DispatcherCentral(Connection connection, std::function<WindowId()> notify_window)
-      : connection_(std::make_shared<Connection>(std::move(connection))),
+  DispatcherCentral(std::shared_ptr<Link> link, size_t client_id,
+                    std::function<WindowId()> notify_window)
+      : link_(std::move(link)),
         notify_window_(std::move(notify_window)),
-        table_(Centrals()) {
-    SPDConnection* c = connection_->get();
-    client_id_ = static_cast<size_t>(spd_get_client_id(c));
+        table_(Centrals()),
+        client_id_(client_id) {
     // The socket is the library's; the watcher only waits for its hang-up.
-    watcher_ = std::make_unique<ConnectionWatcher>(c->socket, client_id_);
+    watcher_ = std::make_unique<ConnectionWatcher>(link_->connection->socket, client_id_);
     (*table_)[client_id_] = this;
     SetMessageHook(kSpeechDispatcherReportMessage, ServeReport);
   }
@@ -326,7 +451,7 @@ class DispatcherCentral : public TtsCentral {
     // The watcher looks at the library's socket: it stops before the
     // connection closes it.
     watcher_.reset();
-    connection_->reset();
+    if (!link_->stuck) link_->connection.reset();
   }
 
   ApiResult Register(std::shared_ptr<TtsNotifySink> sink, uint32_t& key) override {
@@ -342,9 +467,7 @@ class DispatcherCentral : public TtsCentral {
 
   ApiResult TextData(uint32_t character_set, uint32_t flags, std::span<const char> data,
                      std::shared_ptr<TtsBufNotifySink> sink) override {
-    if (character_set != kCharsetText || flags != 0 || lost_ || !*connection_) {
-      return ApiResult::kFailed;
-    }
+    if (character_set != kCharsetText || flags != 0 || Gone()) return ApiResult::kFailed;
     const std::string text(data.begin(), std::find(data.begin(), data.end(), '\0'));
     g_report_window.store(notify_window_ ? notify_window_() : 0);
     const uint64_t now = static_cast<uint64_t>(ClockMs());
@@ -354,12 +477,23 @@ class DispatcherCentral : public TtsCentral {
       if (sink) sink->TextDataDone(now, 0);
       return ApiResult::kOk;
     }
-    int id;
-    {
-      PipeSignalGuard guard;
-      id = spd_say(connection_->get(), SPD_MESSAGE, Cp1252ToUtf8(text).c_str());
+    const std::string utf8 = Cp1252ToUtf8(text);
+    const std::optional<int> said = link_->Run(
+        kAnswerTime, [utf8](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, utf8.c_str()); });
+    if (!said) {
+      // Stuck: nothing queued there will be reported either.
+      AllDone(now);
+      return ApiResult::kFailed;
     }
-    if (id < 0) return ApiResult::kFailed;
+    if (*said < 0) return ApiResult::kFailed;
+    const int id = *said;
+    // Its time runs from now, not from the service's report of its start,
+    // which a stuck sound output may never send; it waits behind the texts
+    // queued before it.
+    size_t queued = text.size();
+    for (const auto& [other, q] : texts_) queued += q.length;
+    watcher_->Expect(id, ConnectionWatcher::Clock::now() + kOverdueMargin +
+                             kOverduePerCharacter * static_cast<int64_t>(queued));
     texts_[id] = Queued{sink, text.size()};
     if (!work_) work_.emplace();
     // Reported at once, not when the service's report of its beginning
@@ -379,14 +513,14 @@ class DispatcherCentral : public TtsCentral {
     watcher_->ForgetAll();
     audio_reported_ = false;
     work_.reset();
-    if (lost_ || !*connection_) return ApiResult::kFailed;
+    if (Gone()) return ApiResult::kFailed;
     g_report_window.store(notify_window_ ? notify_window_() : 0);
-    PipeSignalGuard guard;
-    return spd_cancel(connection_->get()) == 0 ? ApiResult::kOk : ApiResult::kFailed;
+    const std::optional<int> r = link_->Run(kAnswerTime, &spd_cancel);
+    return r && *r == 0 ? ApiResult::kOk : ApiResult::kFailed;
   }
 
   std::shared_ptr<TtsAttributes> QueryAttributes() override {
-    return std::make_shared<DispatcherAttributes>(connection_);
+    return std::make_shared<DispatcherAttributes>(link_);
   }
 
   // A report served on the GUI thread.
@@ -394,11 +528,7 @@ class DispatcherCentral : public TtsCentral {
     const uint64_t now = static_cast<uint64_t>(ClockMs());
     switch (report) {
       case Report::kBegun:
-        if (const auto it = texts_.find(message_id); it != texts_.end()) {
-          watcher_->Expect(message_id, ConnectionWatcher::Clock::now() + kOverdueMargin +
-                                           kOverduePerCharacter * it->second.length);
-        }
-        return;
+        return;  // its time has run since it was sent
       case Report::kEnded:
       case Report::kCancelled:
         Done(message_id, now);
@@ -406,13 +536,12 @@ class DispatcherCentral : public TtsCentral {
       case Report::kOverdue:
         // The service's sound output has failed: nothing queued will end.
         if (!texts_.count(message_id)) return;
-        if (*connection_ && !lost_) {
-          PipeSignalGuard guard;
-          spd_cancel(connection_->get());
-        }
+        SayOnce("did not end a text in time; it is given up");
+        if (!Gone()) link_->Run(kAnswerTime, &spd_cancel);
         AllDone(now);
         return;
       case Report::kLost:
+        if (!lost_ && !texts_.empty()) SayOnce("went away; the rest is not said");
         lost_ = true;
         AllDone(now);
         return;
@@ -424,6 +553,8 @@ class DispatcherCentral : public TtsCentral {
     std::shared_ptr<TtsBufNotifySink> sink;
     size_t length;
   };
+
+  bool Gone() const { return lost_ || link_->stuck || !link_->connection; }
 
   std::vector<std::shared_ptr<TtsNotifySink>> NotifySinks() const {
     std::vector<std::shared_ptr<TtsNotifySink>> sinks;
@@ -458,7 +589,7 @@ class DispatcherCentral : public TtsCentral {
     for (const auto& s : NotifySinks()) s->AudioStop(now);
   }
 
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<Link> link_;
   std::function<WindowId()> notify_window_;
   std::shared_ptr<CentralTable> table_;
   size_t client_id_ = 0;
@@ -511,20 +642,26 @@ class DispatcherEnum : public TtsEnum {
     Connection c = Open(to->address(), SPD_MODE_THREADED);
     if (!c) return ApiResult::kFailed;
     g_report_window.store(notify_window_ ? notify_window_() : 0);
-    {
-      PipeSignalGuard guard;
-      c->callback_begin = OnServiceEvent;
-      c->callback_end = OnServiceEvent;
-      c->callback_cancel = OnServiceEvent;
-      if (spd_set_notification_on(c.get(), SPD_BEGIN) != 0 ||
-          spd_set_notification_on(c.get(), SPD_END) != 0 ||
-          spd_set_notification_on(c.get(), SPD_CANCEL) != 0 ||
-          spd_set_output_module(c.get(), mode.module.c_str()) != 0 ||
-          spd_set_synthesis_voice(c.get(), mode.voice.c_str()) != 0) {
-        return ApiResult::kFailed;
-      }
-    }
-    central = std::make_shared<DispatcherCentral>(std::move(c), notify_window_);
+    c->callback_begin = OnServiceEvent;
+    c->callback_end = OnServiceEvent;
+    c->callback_cancel = OnServiceEvent;
+    auto link = std::make_shared<Link>(std::move(c));
+    const std::optional<int> client_id = link->Run(
+        kAnswerTime,
+        [module = mode.module, voice = mode.voice](SPDConnection* c) {
+          if (spd_set_notification_on(c, SPD_BEGIN) != 0 ||
+              spd_set_notification_on(c, SPD_END) != 0 ||
+              spd_set_notification_on(c, SPD_CANCEL) != 0 ||
+              spd_set_output_module(c, module.c_str()) != 0 ||
+              spd_set_synthesis_voice(c, voice.c_str()) != 0) {
+            return -1;
+          }
+          return spd_get_client_id(c);
+        },
+        "did not answer; speaking with the program's own voices");
+    if (!client_id || *client_id < 0) return ApiResult::kFailed;
+    central = std::make_shared<DispatcherCentral>(std::move(link), static_cast<size_t>(*client_id),
+                                                  notify_window_);
     return ApiResult::kOk;
   }
 
@@ -550,9 +687,19 @@ class DispatcherApi : public TtsApi {
     if (!address) return nullptr;
     ModeList& modes = ModeCache()[AddressKey(*address)];
     if (!modes) {
-      const Connection c = Open(*address, SPD_MODE_SINGLE);
+      Connection c = Open(*address, SPD_MODE_SINGLE);
       if (!c) return nullptr;
-      modes = std::make_shared<const std::vector<TtsModeInfo>>(FetchModes(c.get()));
+      Link link(std::move(c));
+      SPDConnection* to = link.connection.get();
+      auto listed = Bounded<std::vector<TtsModeInfo>>(kListTime, [to] { return FetchModes(to); });
+      if (!listed) {
+        link.stuck = true;
+        g_given_up = true;
+        SayOnce("did not list its voices in " + std::to_string(kListTime.count()) +
+                " s; speaking with the program's own voices");
+        return nullptr;
+      }
+      modes = std::make_shared<const std::vector<TtsModeInfo>>(std::move(*listed));
     }
     return std::make_shared<DispatcherEnum>(modes, notify_window_);
   }

@@ -3,6 +3,7 @@
 // Every wait is bounded: a watchdog types a key after a while, which ends
 // any speech wait, and the test then fails on the time it took.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -297,6 +298,25 @@ TEST_F(SpeechDispatcher, TheAdapterSpeaksAndTheWaitsFollowTheService) {
   }
   EXPECT_FALSE(watchdog.Fired());
   SpeechEngineFinish();
+}
+
+// Frozen after the start: the text's sending does not come back in time, so
+// the wait for it ends (the watchdog never fires) and nothing more is sent.
+TEST_F(SpeechDispatcher, AServiceFrozenAfterTheStartDoesNotHoldTheWaits) {
+  StartDaemon();
+  platform::UseVirtualClock();
+  ASSERT_NO_FATAL_FAILURE(StartAdapter());
+  ASSERT_EQ(::kill(daemon_->Pid(), SIGSTOP), 0);
+  const Watchdog watchdog;
+  SpeechEngineSpeak("Assim falou o vozaviv.");
+  SetEnginePending(true);
+  WaitPendingSpeech();
+  EXPECT_FALSE(SpeechEngineIsSpeaking(0));
+  SpeechEngineSpeak("Fim.");
+  EXPECT_FALSE(SpeechEngineIsSpeaking(0));
+  EXPECT_FALSE(watchdog.Fired());
+  SpeechEngineFinish();
+  ::kill(daemon_->Pid(), SIGCONT);
 }
 
 TEST_F(SpeechDispatcher, AKeySilencesTheServiceAtOnce) {
