@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "speechd_module/protocol_writer.h"
-#include "speechd_module/testing/private_module_dispatcher.h"
+#include "system_voices/testing/private_speech_dispatcher.h"
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
 
 namespace zb::speechd {
 namespace {
 
-using zb::testing::PrivateModuleDispatcher;
+using zb::testing::PrivateSpeechDispatcher;
 using zb::testing::TempFolder;
 
 double RecordedSeconds(const std::filesystem::path& file) {
@@ -30,9 +30,17 @@ double RecordedSeconds(const std::filesystem::path& file) {
 class SpeechDispatcherModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (PrivateModuleDispatcher::Program().empty()) GTEST_SKIP() << "no speech-dispatcher";
-    daemon_ = std::make_unique<PrivateModuleDispatcher>(
-        dir_, zb::testing::BuildDir() + "/bin/sd_zelbar", record_);
+    if (PrivateSpeechDispatcher::Program().empty()) GTEST_SKIP() << "no speech-dispatcher";
+    // The built module with a configuration of its own, recording its sound
+    // (ZELBAR_AUDIO reaches it through the daemon's environment).
+    const std::filesystem::path config = dir_ / "zelbar.conf";
+    std::ofstream(config) << "ZelbarAudio \"own\"\n";
+    const std::string module = zb::testing::BuildDir() + "/bin/sd_zelbar";
+    daemon_ = std::make_unique<PrivateSpeechDispatcher>(
+        dir_,
+        PrivateSpeechDispatcher::Options{"AddModule \"zelbar\" \"" + module + "\" \"" +
+                                             config.string() + "\"\nDefaultModule \"zelbar\"\n",
+                                         {"ZELBAR_AUDIO=record:" + record_.string()}});
     ASSERT_EQ(daemon_->Why(), "");
   }
 
@@ -44,7 +52,7 @@ class SpeechDispatcherModule : public ::testing::Test {
 
   TempFolder dir_;
   std::filesystem::path record_ = dir_ / "module.wav";
-  std::unique_ptr<PrivateModuleDispatcher> daemon_;
+  std::unique_ptr<PrivateSpeechDispatcher> daemon_;
 };
 
 TEST_F(SpeechDispatcherModule, SpdSaySpeaksThroughTheModule) {

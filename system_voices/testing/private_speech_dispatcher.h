@@ -1,6 +1,7 @@
 // A speech-dispatcher of a test's own: its configuration, socket, pid file
-// and logs in a temporary folder, no sound card (the dummy module, or
-// espeak-ng on ALSA's null device), never spawned by a client. Started in
+// and logs in a temporary folder, no sound card (the dummy module,
+// espeak-ng on ALSA's null device, or the modules a test names), never
+// spawned by a client. Started in
 // the constructor, bounded in time, and stopped by its pid when the object
 // goes; clients reach it through SPEECHD_ADDRESS.
 #pragma once
@@ -11,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,7 +40,19 @@ class PrivateSpeechDispatcher {
     return "";
   }
 
+  // What the daemon loads and the environment it runs in.
+  struct Options {
+    // speechd.conf lines naming the output modules and the default one.
+    std::string modules;
+    // NAME=VALUE entries added to (or replacing) the test's environment, for
+    // the daemon and the modules it starts.
+    std::vector<std::string> environment;
+  };
+
   explicit PrivateSpeechDispatcher(const TempFolder& dir, Module module = Module::kDummy)
+      : PrivateSpeechDispatcher(dir, OptionsFor(dir, module)) {}
+
+  PrivateSpeechDispatcher(const TempFolder& dir, const Options& options)
       : dir_(dir.path() / "speechd") {
     const std::string program = Program();
     if (program.empty()) {
@@ -50,16 +65,8 @@ class PrivateSpeechDispatcher {
     config << "LogLevel 3\n"
               "DisableAutoSpawn\n"
               "AudioOutputMethod \"alsa\"\n"
-              "AudioALSADevice \"null\"\n";
-    if (module == Module::kEspeakNg) {
-      config << "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
-                "DefaultModule \"espeak-ng\"\n";
-      std::ofstream(dir_ / "config" / "modules" / "espeak-ng.conf") << "";
-    } else {
-      config << "AddModule \"dummy\" \"sd_dummy\" \"dummy.conf\"\n"
-                "DefaultModule \"dummy\"\n";
-      std::ofstream(dir_ / "config" / "modules" / "dummy.conf") << "";
-    }
+              "AudioALSADevice \"null\"\n"
+           << options.modules;
     config.close();
     socket_ = dir_ / "socket";
     pid_file_ = dir_ / "pid";
@@ -81,8 +88,21 @@ class PrivateSpeechDispatcher {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t starter = 0;
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      const bool replaced = std::any_of(
+          options.environment.begin(), options.environment.end(), [&](const std::string& mine) {
+            return entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+          });
+      if (!replaced) environment.emplace_back(entry);
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const int spawned =
-        posix_spawn(&starter, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&starter, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
       why_ = "speech-dispatcher could not be started";
@@ -105,7 +125,7 @@ class PrivateSpeechDispatcher {
       why_ = "speech-dispatcher did not open its socket in time";
       return;
     }
-    ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket_.string()).c_str(), 1);
+    ::setenv("SPEECHD_ADDRESS", Address().c_str(), 1);
   }
 
   ~PrivateSpeechDispatcher() { Stop(); }
@@ -114,6 +134,8 @@ class PrivateSpeechDispatcher {
 
   // Empty when it runs; else why not.
   const std::string& Why() const { return why_; }
+  // Where clients reach it, as SPEECHD_ADDRESS names it.
+  std::string Address() const { return "unix_socket:" + socket_.string(); }
   pid_t Pid() const { return pid_; }
 
   // Ends the daemon by its pid: asked first, killed after five seconds.
@@ -130,6 +152,21 @@ class PrivateSpeechDispatcher {
   }
 
  private:
+  // The dummy module (BEGIN, then END about 25 ms later), or espeak-ng.
+  static Options OptionsFor(const TempFolder& dir, Module module) {
+    const std::filesystem::path modules = dir.path() / "speechd" / "config" / "modules";
+    std::filesystem::create_directories(modules);
+    if (module == Module::kEspeakNg) {
+      std::ofstream(modules / "espeak-ng.conf") << "";
+      return {
+          "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
+          "DefaultModule \"espeak-ng\"\n",
+          {}};
+    }
+    std::ofstream(modules / "dummy.conf") << "";
+    return {"AddModule \"dummy\" \"sd_dummy\" \"dummy.conf\"\nDefaultModule \"dummy\"\n", {}};
+  }
+
   // Running, and not only a process that has ended and waits to be reaped
   // (it is not this process's child).
   static bool Alive(pid_t pid) {
