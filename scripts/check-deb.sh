@@ -3,7 +3,9 @@
 # makes the package with cpack, lays a minimal Debian 12 into a folder with
 # debootstrap, installs the package there with apt (which brings what it
 # depends on), and runs the installed vozaviv inside it, headless, with the
-# record device: it must speak with the engine as shipped. Needs root (sudo
+# record device: it must speak with the engine as shipped; then a
+# speech-dispatcher with the distribution's own settings must list the
+# module zelbar and speak through it (spd-say -o zelbar -l pt-BR). Needs root (sudo
 # when not root) and Debian's package archive. The folder is ZELBAR_CHECK_DIR
 # (default: a new one under /var/tmp, removed at the end).
 set -euo pipefail
@@ -56,4 +58,28 @@ if [ "$blocks" -eq 0 ]; then
   echo "check-deb: FAILED: the installed vozaviv did not speak with the engine" >&2
   exit 1
 fi
-echo "check-deb: passed ($blocks blocks of the engine's speech)"
+
+echo "== spd-say -o zelbar there, through the distribution's own speechd.conf"
+"${sudo[@]}" tee "$root/tmp/spd-check.sh" >/dev/null <<'SCRIPT'
+set -e
+mkdir -p /tmp/sd/log
+cp -r /etc/speech-dispatcher /tmp/sd/config
+# No sound card here: ALSA's null device for the server, and the module
+# records what it says (ZELBAR_AUDIO in the server's environment).
+printf 'AudioOutputMethod "alsa"\nAudioALSADevice "null"\nDisableAutoSpawn\n' >> /tmp/sd/config/speechd.conf
+ZELBAR_AUDIO=record:/tmp/spd.wav speech-dispatcher -d -C /tmp/sd/config -S /tmp/sd/sock \
+  -P /tmp/sd/pid -L /tmp/sd/log -t 30 >/tmp/sd/out 2>&1
+for i in $(seq 1 100); do [ -S /tmp/sd/sock ] && break; sleep 0.1; done
+export SPEECHD_ADDRESS=unix_socket:/tmp/sd/sock
+timeout 20 spd-say -O | grep -qx zelbar
+timeout 30 spd-say -w -o zelbar -l pt-BR "Olá, mundo"
+sleep 1
+kill "$(cat /tmp/sd/pid)" 2>/dev/null || true
+SCRIPT
+in_root sh /tmp/spd-check.sh || { echo "check-deb: FAILED: speech-dispatcher did not speak through sd_zelbar" >&2; exit 1; }
+said=$(grep -c . "$root/tmp/spd.wav.log" || true)
+if [ "$said" -eq 0 ]; then
+  echo "check-deb: FAILED: spd-say -o zelbar said nothing" >&2
+  exit 1
+fi
+echo "check-deb: passed ($blocks blocks of the engine's speech; spd-say -o zelbar: $said blocks)"
