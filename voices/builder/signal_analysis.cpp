@@ -17,6 +17,15 @@ double Correlation(std::span<const float> x, long from, long to, int lag) {
   return (xx > 0 && yy > 0) ? xy / std::sqrt(xx * yy) : 0;
 }
 
+double At(std::span<const float> x, double pos) {
+  const long i = static_cast<long>(std::floor(pos));
+  if (i < 0 || i + 1 >= static_cast<long>(x.size())) return 0;
+  const double f = pos - i;
+  return x[i] * (1 - f) + x[i + 1] * f;
+}
+
+}  // namespace
+
 // Zero-phase second-order low-pass (forward and backward), to keep the
 // fundamental and drop the formant ringing.
 std::vector<float> LowPass(std::span<const float> x, double cutoff_hz, double rate) {
@@ -39,15 +48,6 @@ std::vector<float> LowPass(std::span<const float> x, double cutoff_hz, double ra
   }
   return y;
 }
-
-double At(std::span<const float> x, double pos) {
-  const long i = static_cast<long>(std::floor(pos));
-  if (i < 0 || i + 1 >= static_cast<long>(x.size())) return 0;
-  const double f = pos - i;
-  return x[i] * (1 - f) + x[i + 1] * f;
-}
-
-}  // namespace
 
 double LevelDb(std::span<const float> x, long centre, int window) {
   double sum = 0;

@@ -7,6 +7,10 @@
 
 namespace zb::voices {
 
+// Zero-phase second-order low-pass (forward and backward): keeps the
+// fundamental of a voice and drops the formants' ringing, for pitch tracking.
+std::vector<float> LowPass(std::span<const float> x, double cutoff_hz, double rate);
+
 // Level in dB (full scale 1.0) of the window of `window` samples centred on
 // each position; -120 for digital silence.
 double LevelDb(std::span<const float> x, long centre, int window);

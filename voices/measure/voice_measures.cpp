@@ -4,29 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "voices/builder/signal_analysis.h"
+
 namespace zb::voices {
 namespace {
-
-// Zero-phase second-order low-pass (forward and backward).
-std::vector<float> LowPass(std::span<const float> x, double cutoff_hz, double rate) {
-  const double w = 2 * std::numbers::pi * cutoff_hz / rate;
-  const double alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2), c = std::cos(w);
-  const double a0 = 1 + alpha;
-  const double b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, b2 = b0;
-  const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
-  std::vector<float> y(x.begin(), x.end());
-  for (int pass = 0; pass < 2; ++pass) {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (auto& v : y) {
-      const double in = v;
-      const double out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1, x1 = in, y2 = y1, y1 = out;
-      v = static_cast<float>(out);
-    }
-    std::reverse(y.begin(), y.end());
-  }
-  return y;
-}
 
 double Correlation(std::span<const float> x, long from, long length, long lag) {
   double xy = 0, xx = 0, yy = 0;
