@@ -18,7 +18,7 @@ namespace {
 void WriteSeedDatabase(const char* file) {
   const zb::phosynth::VoiceDatabase db =
       zb::fuzz::SineDatabase("seed voice", {"_", "a", "i"}, 400, 8000);
-  zb::phosynth::SaveDatabase(file, db);
+  if (!zb::phosynth::SaveDatabase(file, db).empty()) std::abort();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string SmallDatabase() {
   const zb::phosynth::VoiceDatabase db =
       zb::fuzz::SineDatabase("rename voice", {"_", "a", "i", "s"}, 320, 6000);
   const auto file = zb::fuzz::ScratchFolder() / "rename.db";
-  zb::phosynth::SaveDatabase(file, db);
+  if (!zb::phosynth::SaveDatabase(file, db).empty()) std::abort();
   return file.string();
 }
 

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/system/files.h"
 
 namespace zb::phosynth {
 namespace {
@@ -80,42 +83,6 @@ class Writer {
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("database file is malformed: ") + what);
 }
-
-// A whole file mapped read-only; unmapped with the last owner.
-class MappedFile {
- public:
-  static std::shared_ptr<const MappedFile> Open(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open the database " + file.string());
-    struct stat info {};
-    const bool sized = ::fstat(fd, &info) == 0;
-    void* data = MAP_FAILED;
-    const auto size = sized ? static_cast<size_t>(info.st_size) : 0;
-    if (size > 0) data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);  // the mapping stays without it
-    if (!sized) throw std::runtime_error("cannot read the database " + file.string());
-    auto mapped = std::make_shared<MappedFile>();
-    if (data != MAP_FAILED) {
-      mapped->data_ = data;
-      mapped->size_ = size;
-    } else if (size > 0) {
-      throw std::runtime_error("cannot map the database " + file.string());
-    }
-    return mapped;
-  }
-  MappedFile() = default;
-  ~MappedFile() {
-    if (data_) ::munmap(data_, size_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  std::span<const std::byte> Bytes() const { return {static_cast<const std::byte*>(data_), size_}; }
-
- private:
-  void* data_ = nullptr;
-  size_t size_ = 0;
-};
 
 // The tables of a database file (all but its samples) and where its
 // samples lie. `bytes` holds at least the file's start; `file_size` is the
@@ -203,36 +170,140 @@ size_t FrontSizeBound(std::span<const std::byte> start) {
   return static_cast<size_t>(std::min<uint64_t>(bound, 1u << 30));
 }
 
-// An open file, closed with its owner.
+// The largest database file read. Ours hold a few MiB (br4, a whole
+// voice, is under 4 MiB); 256 MiB leaves room for a voice of many more
+// units or a higher rate and refuses a sparse or runaway file before any
+// memory is taken for it.
+constexpr uint64_t kMaxDatabaseBytes = uint64_t{256} << 20;
+// The magic number, the rate, the period, the four counts and the info's
+// length.
+constexpr size_t kHeaderBytes = 34;
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// A database file opened for reading, closed with its owner. Only a
+// regular file of at most kMaxDatabaseBytes is kept open: it is opened
+// without blocking, so a FIFO or a device never waits for a writer, and
+// looked at before anything is read.
 class FileDescriptor {
  public:
   explicit FileDescriptor(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw std::runtime_error("cannot open the database " + file.string());
+      : name_(file.string()), fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    if (fd_ < 0) Fail("cannot open the database " + name_ + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+      Fail("cannot read the database " + name_ + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+      Fail("the database " + name_ + " is " + KindOf(info.st_mode) + ", not a file");
+    }
+    size_ = static_cast<uint64_t>(info.st_size);
+    if (size_ > kMaxDatabaseBytes) {
+      Fail("the database " + name_ + " is larger than 256 MiB, too large for a voice");
+    }
   }
-  ~FileDescriptor() { ::close(fd_); }
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
-  uint64_t Size() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw std::runtime_error("cannot read the database");
-    return static_cast<uint64_t>(info.st_size);
-  }
-  // Reads up to out.size() bytes at offset; the number read.
-  size_t ReadAt(uint64_t offset, std::span<std::byte> out) const {
+  const std::string& name() const { return name_; }
+  // The size the file had when it was opened.
+  uint64_t Size() const { return size_; }
+  // Reads up to out.size() bytes at offset; the number read, fewer only at
+  // the file's end; nothing when a read fails.
+  std::optional<size_t> ReadAt(uint64_t offset, std::span<std::byte> out) const {
     size_t done = 0;
     while (done < out.size()) {
       const ssize_t n =
           ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-      if (n <= 0) break;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
       done += static_cast<size_t>(n);
     }
     return done;
   }
+  // Reads exactly out.size() bytes at offset; throws naming the file when
+  // the read fails or the file ends first (it was cut since it was opened).
+  void ReadAll(uint64_t offset, std::span<std::byte> out) const {
+    const auto read = ReadAt(offset, out);
+    if (!read)
+      throw std::runtime_error("cannot read the database " + name_ + ": " + std::strerror(errno));
+    if (*read < out.size())
+      throw std::runtime_error("the database " + name_ + " was cut short while read");
+  }
 
  private:
+  [[noreturn]] void Fail(const std::string& message) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    throw std::runtime_error(message);
+  }
+
+  std::string name_;
   int fd_;
+  uint64_t size_ = 0;
+};
+
+// The header at the file's start: its magic number is checked before
+// anything else, then that it is whole.
+std::vector<std::byte> ReadHeader(const FileDescriptor& fd) {
+  std::vector<std::byte> header(std::min<uint64_t>(fd.Size(), kHeaderBytes));
+  fd.ReadAll(0, header);
+  const bool known = header.size() >= sizeof kMagic &&
+                     (std::memcmp(header.data(), kMagic, sizeof kMagic) == 0 ||
+                      std::memcmp(header.data(), kMagicUnpadded, sizeof kMagic) == 0);
+  Check(known, "not a diphone database");
+  Check(header.size() == kHeaderBytes, "header cut short");
+  return header;
+}
+
+// A whole database file mapped read-only; unmapped with the last owner.
+// The file is checked as FileDescriptor checks it and its header read
+// before it is mapped; the mapping covers the file's size, which the
+// tables are then checked against, so nothing past the file's end is
+// touched.
+class MappedFile {
+ public:
+  static std::shared_ptr<const MappedFile> Open(const std::filesystem::path& file) {
+    const FileDescriptor fd(file);
+    ReadHeader(fd);
+    auto mapped = std::make_shared<MappedFile>();
+    const auto size = static_cast<size_t>(fd.Size());
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+    if (data == MAP_FAILED) {
+      throw std::runtime_error("cannot map the database " + fd.name() + ": " +
+                               std::strerror(errno));
+    }
+    mapped->data_ = data;
+    mapped->size_ = size;
+    // A file cut between the look and the mapping is refused too.
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || static_cast<uint64_t>(info.st_size) < size) {
+      throw std::runtime_error("the database " + fd.name() + " was cut short while read");
+    }
+    return mapped;
+  }
+  MappedFile() = default;
+  ~MappedFile() {
+    if (data_) ::munmap(data_, size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  std::span<const std::byte> Bytes() const { return {static_cast<const std::byte*>(data_), size_}; }
+
+ private:
+  void* data_ = nullptr;
+  size_t size_ = 0;
 };
 
 // Samples read from the file into memory of their own, a page of them at a
@@ -265,8 +336,8 @@ class SamplesOnDemand : public SampleSource {
       const size_t first = page * kPageSamples;
       const size_t n = std::min(kPageSamples, count_ - first);
       auto* into = static_cast<std::byte*>(memory_) + first * sizeof(int16_t);
-      // A file cut since it was opened leaves the rest silent.
-      file_->ReadAt(samples_at_ + first * sizeof(int16_t), {into, n * sizeof(int16_t)});
+      // A file cut or failing since it was loaded leaves the rest silent.
+      (void)file_->ReadAt(samples_at_ + first * sizeof(int16_t), {into, n * sizeof(int16_t)});
     }
   }
 
@@ -301,11 +372,10 @@ VoiceDatabase LoadMapped(const std::filesystem::path& file) {
 VoiceDatabase LoadOnDemand(const std::filesystem::path& file) {
   auto fd = std::make_unique<FileDescriptor>(file);
   const uint64_t size = fd->Size();
-  // The counts, then the tables in one read.
-  std::vector<std::byte> start(std::min<uint64_t>(size, 34));
-  start.resize(fd->ReadAt(0, start));
-  std::vector<std::byte> tables(std::min<uint64_t>(size, FrontSizeBound(start)));
-  tables.resize(fd->ReadAt(0, tables));
+  // The header, then the tables in one read.
+  const auto header = ReadHeader(*fd);
+  std::vector<std::byte> tables(std::min<uint64_t>(size, FrontSizeBound(header)));
+  fd->ReadAll(0, tables);
   Front front = ParseFront(tables, size);
   auto source =
       std::make_shared<const SamplesOnDemand>(std::move(fd), front.samples_at, front.sample_count);
@@ -376,7 +446,7 @@ VoiceDatabase ParseDatabase(std::span<const std::byte> file) {
   return std::move(front.db);
 }
 
-void SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db) {
+std::string SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db) {
   Writer w;
   w.Bytes(kMagic, sizeof kMagic);
   w.Put<uint32_t>(db.sampleRate);
@@ -404,16 +474,9 @@ void SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db) {
   w.Bytes(padding.data(), padding.size());
   w.Bytes(db.samples.data(), db.samples.size() * sizeof(int16_t));
 
-  // Written beside and renamed, so a build that stops halfway leaves no
-  // half-written database behind.
-  auto temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(w.Data().data(), static_cast<std::streamsize>(w.Data().size()));
-    if (!out) throw std::runtime_error("cannot write " + temp.string());
-  }
-  std::filesystem::rename(temp, file);
+  // Put in place whole (written beside, synced, closed, renamed), so a
+  // build that stops halfway leaves no half-written database behind.
+  return platform::WriteFileWhole(file, std::string_view(w.Data().data(), w.Data().size()));
 }
 
 }  // namespace zb::phosynth

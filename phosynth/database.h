@@ -135,13 +135,20 @@ enum class SampleLoading {
   kOnDemand,
 };
 
-// Reads a database file; throws std::runtime_error naming what is wrong.
-// Nothing is read byte by byte and no sample is copied twice.
+// Reads a database file; throws std::runtime_error naming what is wrong,
+// which the library's entry points turn into an error code and its text.
+// Only a regular file of at most 256 MiB is read (a FIFO, a device or a
+// folder is refused before any read, without waiting), its magic number is
+// checked first and its tables against its size, and a read that fails or
+// ends early fails the load. Nothing is read byte by byte and no sample is
+// copied twice.
 VoiceDatabase LoadDatabase(const std::filesystem::path& file,
                            SampleLoading loading = SampleLoading::kMapped);
 // The same from a whole file's bytes in memory; everything is copied.
 VoiceDatabase ParseDatabase(std::span<const std::byte> file);
-// Writes one; throws std::runtime_error when the file cannot be written.
-void SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db);
+// Writes one, put in place whole: the old file stays until the new one is
+// written, synced and closed. The reason it could not be written, naming
+// the file; empty on success.
+[[nodiscard]] std::string SaveDatabase(const std::filesystem::path& file, const VoiceDatabase& db);
 
 }  // namespace zb::phosynth

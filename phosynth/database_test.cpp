@@ -1,6 +1,7 @@
 #include "phosynth/database.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <span>
@@ -40,7 +41,7 @@ VoiceDatabase SmallVoice() {
 TEST(Database, SavesAndLoads) {
   const TempFolder dir;
   const auto file = dir / "roundtrip";
-  SaveDatabase(file, SmallVoice());
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   const VoiceDatabase db = LoadDatabase(file);
   EXPECT_EQ(db.info, "test voice");
   EXPECT_FLOAT_EQ(db.period, 145.5f);
@@ -58,7 +59,7 @@ TEST(Database, SavesAndLoads) {
 TEST(Database, RejectsDamagedFiles) {
   const TempFolder dir;
   const auto file = dir / "damaged";
-  SaveDatabase(file, SmallVoice());
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   const std::string bytes = ReadBytes(file);
   const struct {
     const char* what;
@@ -104,7 +105,7 @@ TEST(Database, TheMappedFileGivesWhatReadingItWholeGives) {
   // Samples of odd count and an info of odd length: the padding is needed.
   saved.info = "odd";
   saved.samples.push_back(-3);
-  SaveDatabase(file, saved);
+  ASSERT_EQ(SaveDatabase(file, saved), "");
   const VoiceDatabase mapped = LoadDatabase(file);
   EXPECT_TRUE(mapped.samples.mapped());
   const VoiceDatabase copied = FromBytes(ReadBytes(file));
@@ -118,7 +119,7 @@ TEST(Database, TheMappedFileGivesWhatReadingItWholeGives) {
 TEST(Database, FilesWithoutPaddingAreStillRead) {
   const TempFolder dir;
   const auto file = dir / "voice";
-  SaveDatabase(file, SmallVoice());
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   std::string bytes = ReadBytes(file);
   // The first layout: "01", the samples right after the marks.
   const size_t samples_at = bytes.size() - 400 * sizeof(int16_t);
@@ -135,7 +136,7 @@ TEST(Database, FilesWithoutPaddingAreStillRead) {
 TEST(Database, PaddingThatIsNotZeroIsRejected) {
   const TempFolder dir;
   const auto file = dir / "voice";
-  SaveDatabase(file, SmallVoice());
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   std::string bytes = ReadBytes(file);
   const size_t samples_at = bytes.size() - 400 * sizeof(int16_t);
   // The marks end at byte 95; one zero byte pads to 96.
@@ -148,7 +149,7 @@ TEST(Database, PaddingThatIsNotZeroIsRejected) {
 TEST(Database, ChangingMappedSamplesCopiesThemFirst) {
   const TempFolder dir;
   const auto file = dir / "voice";
-  SaveDatabase(file, SmallVoice());
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   VoiceDatabase db = LoadDatabase(file);
   const VoiceDatabase kept = db;  // shares the mapping
   db.samples.push_back(9);
@@ -181,7 +182,7 @@ VoiceDatabase TwoUnitVoice() {
 TEST(Database, OnDemandAUnitsSamplesAreReadWhenItIsFound) {
   const TempFolder dir;
   const auto file = dir / "voice";
-  SaveDatabase(file, TwoUnitVoice());
+  ASSERT_EQ(SaveDatabase(file, TwoUnitVoice()), "");
   const VoiceDatabase all = FromBytes(ReadBytes(file));
   const VoiceDatabase db = LoadDatabase(file, SampleLoading::kOnDemand);
   EXPECT_TRUE(db.samples.on_demand());
@@ -199,7 +200,7 @@ TEST(Database, OnDemandAUnitsSamplesAreReadWhenItIsFound) {
 TEST(Database, OnDemandSamplesAreCopiedWholeBeforeAChange) {
   const TempFolder dir;
   const auto file = dir / "voice";
-  SaveDatabase(file, TwoUnitVoice());
+  ASSERT_EQ(SaveDatabase(file, TwoUnitVoice()), "");
   VoiceDatabase db = LoadDatabase(file, SampleLoading::kOnDemand);
   db.samples.push_back(-1);
   EXPECT_FALSE(db.samples.on_demand());
@@ -212,7 +213,7 @@ TEST(Database, OnDemandSamplesAreCopiedWholeBeforeAChange) {
 TEST(Database, OnDemandDamagedFilesAreRejectedToo) {
   const TempFolder dir;
   const auto file = dir / "damaged";
-  SaveDatabase(file, SmallVoice());
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   const std::string bytes = ReadBytes(file);
   for (const std::string& content : {std::string(), "XXXXXXXX" + bytes.substr(8),
                                      bytes.substr(0, bytes.size() - 10), bytes.substr(0, 20)}) {
@@ -221,6 +222,75 @@ TEST(Database, OnDemandDamagedFilesAreRejectedToo) {
   }
   std::filesystem::remove(file);
   EXPECT_THROW(LoadDatabase(file, SampleLoading::kOnDemand), std::runtime_error);
+}
+
+// What a load refused says, or nothing when it loaded.
+std::string LoadError(const std::filesystem::path& file, SampleLoading loading) {
+  try {
+    LoadDatabase(file, loading);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Database, WhatIsNotADatabaseFileIsRefusedBeforeItIsRead) {
+  const TempFolder dir;
+  const auto good = dir / "good";
+  ASSERT_EQ(SaveDatabase(good, SmallVoice()), "");
+  const std::string bytes = ReadBytes(good);
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto sparse = dir / "sparse";
+  dir.Write("sparse", bytes);
+  std::filesystem::resize_file(sparse, uint64_t{2} << 30);  // 2 GiB, sparse
+  dir.Write("short", bytes.substr(0, bytes.size() - 10));
+  dir.Write("header", bytes.substr(0, 20));
+  dir.Write("magic", "ZBDIPH09" + bytes.substr(8));
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    const char* said;
+  } cases[] = {
+      {"a FIFO", fifo, "is a FIFO, not a file"},
+      {"a device", "/dev/zero", "is a device, not a file"},
+      {"a folder", dir.path(), "is a folder, not a file"},
+      {"a sparse 2 GiB file", sparse, "larger than 256 MiB"},
+      {"samples cut short", dir / "short", "samples cut short"},
+      {"the header cut short", dir / "header", "header cut short"},
+      {"a wrong magic number", dir / "magic", "not a diphone database"},
+      {"no file", dir / "none", "cannot open the database"},
+  };
+  for (const auto loading : {SampleLoading::kMapped, SampleLoading::kOnDemand}) {
+    for (const auto& c : cases) {
+      const std::string error = LoadError(c.file, loading);
+      EXPECT_NE(error.find(c.said), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_EQ(LoadError(good, loading), "");
+  }
+}
+
+TEST(Database, AWriteThatCannotBeDoneIsSaidAndKeepsTheOldFile) {
+  const TempFolder dir;
+  const auto file = dir / "voice";
+  ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
+  const std::string old = ReadBytes(file);
+  // Into a folder that is not there, and over a FIFO.
+  EXPECT_NE(SaveDatabase(dir / "none" / "voice", SmallVoice()).find("voice"), std::string::npos);
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(SaveDatabase(fifo, SmallVoice()), "");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  // A voice written over an old one replaces it whole, with nothing beside.
+  ASSERT_EQ(SaveDatabase(file, TwoUnitVoice()), "");
+  EXPECT_NE(ReadBytes(file), old);
+  EXPECT_EQ(LoadDatabase(file).samples.size(), 9000u);
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);  // the voice and the FIFO
 }
 
 TEST(Database, RenamesAndClones) {

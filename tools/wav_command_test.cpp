@@ -1,6 +1,7 @@
 // zelbar wav: the engine's sound of a text through the build's own
 // synthesizer library and voice database, written to a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -179,6 +180,27 @@ TEST_F(WavCommand, AnEngineThatCannotStartWritesNothing) {
   const ProgramResult missing = Run(VoiceArgs({"--db", "c:\\nada\\br9", out.string(), "casa"}));
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(WavCommand, ADatabaseThatIsNotOneEndsTheRunWithAMessage) {
+  const std::string good = ReadBytes(fs::path(BuildDir()) / "data/qelmar/zuvratts/br4");
+  ASSERT_GT(good.size(), 100u);
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  dir_.Write("sparse", good);
+  fs::resize_file(dir_ / "sparse", uint64_t{2} << 30);  // 2 GiB, sparse
+  dir_.Write("short", good.substr(0, good.size() / 2));
+  dir_.Write("magic", "XXXXXXXX" + good.substr(8));
+  const fs::path out = dir_ / "x.wav";
+  for (const fs::path& db : {dir_ / "fifo", fs::path("/dev/zero"), dir_ / "folder", dir_ / "sparse",
+                             dir_ / "short", dir_ / "magic"}) {
+    const ProgramResult r = Run(VoiceArgs({"--db", db.string(), out.string(), "casa"}));
+    EXPECT_EQ(r.exit_code, 1) << db;
+    EXPECT_NE(r.err.find("zelbar wav: the engine cannot start with the database " + db.string()),
+              std::string::npos)
+        << db << ": " << r.err;
+    EXPECT_FALSE(fs::exists(out)) << db;
+  }
 }
 
 TEST_F(WavCommand, BadArgumentsAreRefused) {

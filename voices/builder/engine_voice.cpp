@@ -219,10 +219,8 @@ Status RenderEngineVoice(const EngineVoiceOptions& o) {
   }
   EvenLevels(units, phones.size(), period);
   const auto db = Assemble(units, period);
-  try {
-    phosynth::SaveDatabase(o.database, db);
-  } catch (const std::exception& e) {
-    return Error{e.what()};
+  if (std::string reason = phosynth::SaveDatabase(o.database, db); !reason.empty()) {
+    return Error{reason};
   }
   if (Status s = WriteDiphoneList(o.diphone_list, db); !s) return s;
 
