@@ -18,6 +18,30 @@ TEST(ZelbarUnits, UsesTheFilesGiven) {
   EXPECT_EQ(r.out, "[k/A/s/a][ /_O/ /_'/ /_L/a]\n");
 }
 
+TEST(ZelbarUnits, FileNamesAreOpenedByteForByte) {
+  TempFolder folder;
+  // "\xFF" is no UTF-8; read as Windows-1252 it would be "\xC3\xBF" in UTF-8.
+  const auto rules = folder.Write("r\xFF.rgr", "(C)=k\n(A)=a\n(S)=s\n");
+  folder.Write("r\xC3\xBF.rgr", "(A)=a\n");
+  const auto exceptions = folder.Write("e\xFF.exc", "casa=ola\n");
+  folder.Write("e\xC3\xBF.exc", "");
+  // The same files under plain names, and the others' output.
+  folder.Write("r.rgr", "(C)=k\n(A)=a\n(S)=s\n");
+  folder.Write("e.exc", "casa=ola\n");
+  const std::string others =
+      RunProgram("zelbar", {"units", "--rules", (folder / "r\xC3\xBF.rgr").string(), "--exceptions",
+                            (folder / "e\xC3\xBF.exc").string(), "casa"})
+          .out;
+  const ProgramResult r = RunProgram(
+      "zelbar", {"units", "--rules", rules.string(), "--exceptions", exceptions.string(), "casa"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, RunProgram("zelbar", {"units", "--rules", (folder / "r.rgr").string(),
+                                         "--exceptions", (folder / "e.exc").string(), "casa"})
+                       .out);
+  EXPECT_NE(r.out, others);
+}
+
 TEST(ZelbarUnits, DefaultsToTheInstalledVoice) {
   TempFolder data;
   std::filesystem::create_directories(data.path() / "qelmar/som/difones");

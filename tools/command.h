@@ -10,7 +10,12 @@
 
 namespace zb::tools {
 
-using CommandFunction = int (*)(std::span<const std::string> args);
+// A command's arguments arrive twice, in the same order: `args` converted
+// from UTF-8 to Windows-1252 for the speech code, and `bytes` as they were
+// given. A file name is taken from `bytes`, so that it reaches the file
+// system byte for byte, whatever its encoding.
+using CommandFunction = int (*)(std::span<const std::string> args,
+                                std::span<const std::string> bytes);
 
 struct CommandRegistration {
   CommandRegistration(std::string_view name, std::string_view usage, CommandFunction run);

@@ -5,8 +5,8 @@
 
 namespace {
 
-int RunIntonation(std::span<const std::string> args) {
-  return zb::tools::RunVoiceStages("intonation", args, zb::tools::VoiceStage::kIntonation);
+int RunIntonation(std::span<const std::string> args, std::span<const std::string> bytes) {
+  return zb::tools::RunVoiceStages(bytes, "intonation", args, zb::tools::VoiceStage::kIntonation);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 namespace {
 
-int RunNormalise(std::span<const std::string> args) {
-  return zb::tools::RunVoiceStages("normalise", args, zb::tools::VoiceStage::kNormalised);
+int RunNormalise(std::span<const std::string> args, std::span<const std::string> bytes) {
+  return zb::tools::RunVoiceStages(bytes, "normalise", args, zb::tools::VoiceStage::kNormalised);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint64_t kLargest = 999999999999999;  // five groups of three digits
 
-int RunNumbers(std::span<const std::string> args) {
+int RunNumbers(std::span<const std::string> args, std::span<const std::string>) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: zelbar numbers N\n");
     return 2;

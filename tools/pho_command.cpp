@@ -5,8 +5,8 @@
 
 namespace {
 
-int RunPho(std::span<const std::string> args) {
-  return zb::tools::RunVoiceStages("pho", args, zb::tools::VoiceStage::kPhoLines);
+int RunPho(std::span<const std::string> args, std::span<const std::string> bytes) {
+  return zb::tools::RunVoiceStages(bytes, "pho", args, zb::tools::VoiceStage::kPhoLines);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 namespace {
 
-int RunPhonemes(std::span<const std::string> args) {
-  return zb::tools::RunVoiceStages("phonemes", args, zb::tools::VoiceStage::kPhonemes);
+int RunPhonemes(std::span<const std::string> args, std::span<const std::string> bytes) {
+  return zb::tools::RunVoiceStages(bytes, "phonemes", args, zb::tools::VoiceStage::kPhonemes);
 }
 
 }  // namespace

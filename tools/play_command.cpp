@@ -1,7 +1,10 @@
 // zelbar play FILE.wav: plays a WAV file through the WavPlayer; a key stops
-// it. FILE is a path on this system or a Windows-style one ("c:\som\x.wav").
+// it. FILE is a path on this system, taken byte for byte, or a Windows-style
+// one ("c:\som\x.wav").
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "base/text.h"
 #include "console/console.h"
@@ -15,19 +18,22 @@
 namespace {
 
 // The player takes Windows-style paths: a file named as it lies on this
-// system is given by its drive's form.
-std::string PlayerPath(const std::string& argument) {
+// system (bytes, as given) is given by its drive's form; other names are
+// the player's own (argument, in Windows-1252). Nothing when that form
+// would name another file: a name that is not UTF-8, or holds a character
+// the code page lacks, does not come back as it was.
+std::optional<std::string> PlayerPath(const std::string& argument, const std::string& bytes) {
   std::error_code ec;
-  const std::filesystem::path native(zb::Cp1252ToUtf8(argument));
-  if (std::filesystem::is_regular_file(native, ec)) {
-    if (auto windows = zb::platform::WindowsPathOf(std::filesystem::absolute(native, ec))) {
-      return *windows;
-    }
-  }
+  const std::filesystem::path native(bytes);
+  if (!std::filesystem::is_regular_file(native, ec)) return argument;
+  const std::filesystem::path absolute = std::filesystem::absolute(native, ec);
+  const std::string name = absolute.string();
+  if (zb::Cp1252ToUtf8(zb::Utf8ToCp1252(name)) != name) return std::nullopt;
+  if (auto windows = zb::platform::WindowsPathOf(absolute)) return *windows;
   return argument;
 }
 
-int RunPlay(std::span<const std::string> args) {
+int RunPlay(std::span<const std::string> args, std::span<const std::string> bytes) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: zelbar play FILE.wav\n");
     return 2;
@@ -36,7 +42,15 @@ int RunPlay(std::span<const std::string> args) {
   zb::platform::headless::MirrorToStandardError();
   zb::ConsoleInitialise();
   zb::WavPlayerInitialise();
-  const int result = zb::PlayWaveFile(PlayerPath(args[0]));
+  const auto path = PlayerPath(args[0], bytes[0]);
+  if (!path) {
+    std::fprintf(stderr,
+                 "zelbar: %s: the player cannot be given this name (it is not UTF-8 text of the "
+                 "Windows code page)\n",
+                 zb::Cp1252ToUtf8(args[0]).c_str());
+    return 1;
+  }
+  const int result = zb::PlayWaveFile(*path);
   if (result == -1) {
     std::fprintf(stderr, "zelbar: %s is missing, unreadable or not a WAV file\n",
                  zb::Cp1252ToUtf8(args[0]).c_str());
@@ -44,7 +58,7 @@ int RunPlay(std::span<const std::string> args) {
   }
   if (result == zb::platform::kWaveBadFormat) {
     // Say which format: the device's code alone does not tell the user.
-    const auto format = zb::WaveFileFormatOf(PlayerPath(args[0]));
+    const auto format = zb::WaveFileFormatOf(*path);
     std::fprintf(stderr, "zelbar: %s: its samples (%s) cannot be played\n",
                  zb::Cp1252ToUtf8(args[0]).c_str(),
                  format ? zb::DescribeWaveFileFormat(*format).c_str() : "an unknown format");

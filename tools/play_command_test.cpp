@@ -56,5 +56,21 @@ TEST_F(PlayCommand, AFormatThatCannotBePlayedIsNamed) {
       << r.err;
 }
 
+TEST_F(PlayCommand, AFileNameThatIsNotUtf8IsNeverPlayedUnderAnotherName) {
+  Sox("-r 16000 -b 16 -c 1", "x.wav");
+  // "\xFF" is no UTF-8; read as Windows-1252 it would be "\xC3\xBF" in UTF-8.
+  std::filesystem::copy_file(dir_ / "x.wav", dir_ / "x\xC3\xBF.wav");
+  std::filesystem::copy_file(dir_ / "x.wav", dir_ / "x\xFF.wav");
+  const ProgramResult r = RunProgram("zelbar", {"play", (dir_ / "x\xFF.wav").string()}, Env());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("cannot be given this name"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wav") && RecordedBytes() > 0);
+  // The other name is a file of its own, and plays.
+  const ProgramResult other =
+      RunProgram("zelbar", {"play", (dir_ / "x\xC3\xBF.wav").string()}, Env());
+  EXPECT_EQ(other.exit_code, 0) << other.err;
+  EXPECT_EQ(RecordedBytes(), 32000u);
+}
+
 }  // namespace
 }  // namespace zb::testing

@@ -10,7 +10,7 @@
 
 namespace {
 
-int RunRead(std::span<const std::string> args) {
+int RunRead(std::span<const std::string> args, std::span<const std::string>) {
   if (args.empty()) {
     std::fprintf(stderr, "usage: zelbar read TEXT\n");
     return 2;

@@ -14,7 +14,7 @@
 
 namespace {
 
-int RunSay(std::span<const std::string> args) {
+int RunSay(std::span<const std::string> args, std::span<const std::string>) {
   if (args.empty()) {
     std::fprintf(stderr, "usage: zelbar say TEXT\n");
     return 2;

@@ -7,7 +7,7 @@
 
 namespace {
 
-int RunSetting(std::span<const std::string> args) {
+int RunSetting(std::span<const std::string> args, std::span<const std::string>) {
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: zelbar setting SECTION KEY\n");
     return 2;

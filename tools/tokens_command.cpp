@@ -5,8 +5,8 @@
 
 namespace {
 
-int RunTokens(std::span<const std::string> args) {
-  return zb::tools::RunVoiceStages("tokens", args, zb::tools::VoiceStage::kTokens);
+int RunTokens(std::span<const std::string> args, std::span<const std::string> bytes) {
+  return zb::tools::RunVoiceStages(bytes, "tokens", args, zb::tools::VoiceStage::kTokens);
 }
 
 }  // namespace

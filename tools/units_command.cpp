@@ -21,7 +21,7 @@ void ReportUnopened(const char* what, const fs::path& file) {
                file.string().c_str());
 }
 
-int RunUnits(std::span<const std::string> args) {
+int RunUnits(std::span<const std::string> args, std::span<const std::string> bytes) {
   fs::path rules;
   fs::path exceptions;
   std::string text;
@@ -38,8 +38,8 @@ int RunUnits(std::span<const std::string> args) {
         std::fprintf(stderr, "zelbar units: %s needs a file name\n", arg.c_str());
         return 2;
       }
-      // File names go to the file system in UTF-8.
-      const fs::path file(zb::Cp1252ToUtf8(args[++i]));
+      // File names go to the file system byte for byte, as given.
+      const fs::path file(bytes[++i]);
       (arg == "--rules" ? rules : exceptions) = file;
       continue;
     }

@@ -2,7 +2,7 @@
 #include "tools/command.h"
 
 namespace {
-int RunVersion(std::span<const std::string>) {
+int RunVersion(std::span<const std::string>, std::span<const std::string>) {
   zb::tools::PrintLine("zelbar 0.1");
   return 0;
 }

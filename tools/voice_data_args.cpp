@@ -10,7 +10,8 @@ std::filesystem::path VoiceDataArgs::File(std::string_view extension) const {
   return platform::FindEntryIgnoringCase(folder, Cp1252ToUtf8(base + std::string(extension)));
 }
 
-bool ParseVoiceDataArgs(std::span<const std::string> args, VoiceDataArgs& out, std::string& error) {
+bool ParseVoiceDataArgs(std::span<const std::string> args, std::span<const std::string> bytes,
+                        VoiceDataArgs& out, std::string& error) {
   out = VoiceDataArgs{};
   out.folder = platform::DataRoot() / "qelmar" / "zuvratts";
   bool options_done = false;
@@ -18,13 +19,14 @@ bool ParseVoiceDataArgs(std::span<const std::string> args, VoiceDataArgs& out, s
     const std::string& arg = args[i];
     if (options_done) {
       out.positional.push_back(arg);
+      out.positional_bytes.push_back(bytes[i]);
       continue;
     }
     if (arg == "--") {
       options_done = true;
       continue;
     }
-    std::string value;
+    std::string value, value_bytes;
     bool is_data = false;
     if (arg == "--data" || arg == "--base") {
       if (i + 1 >= args.size()) {
@@ -33,11 +35,14 @@ bool ParseVoiceDataArgs(std::span<const std::string> args, VoiceDataArgs& out, s
       }
       is_data = arg == "--data";
       value = args[++i];
+      value_bytes = bytes[i];
     } else if (arg.starts_with("--data=") || arg.starts_with("--base=")) {
       is_data = arg.starts_with("--data=");
       value = arg.substr(7);
+      value_bytes = bytes[i].substr(7);
     } else {
       out.positional.push_back(arg);
+      out.positional_bytes.push_back(bytes[i]);
       continue;
     }
     if (value.empty()) {
@@ -45,7 +50,7 @@ bool ParseVoiceDataArgs(std::span<const std::string> args, VoiceDataArgs& out, s
       return false;
     }
     if (is_data) {
-      out.folder = std::filesystem::path(Cp1252ToUtf8(value));
+      out.folder = std::filesystem::path(value_bytes);
     } else {
       out.base = value;
     }

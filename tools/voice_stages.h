@@ -40,13 +40,14 @@ inline int PrintList(const std::vector<std::string>& lines) {
 // after it up to last and prints that stage's list, one item per line (the
 // normalised text as one line).
 // Exit codes: 0 done, 1 a voice file could not be loaded, 2 bad arguments.
-inline int RunVoiceStages(std::string_view command, std::span<const std::string> args,
-                          VoiceStage last) {
+// bytes are the arguments as given, for the folder's name.
+inline int RunVoiceStages(std::span<const std::string> bytes, std::string_view command,
+                          std::span<const std::string> args, VoiceStage last) {
   using voice_stages_detail::Fail;
   using voice_stages_detail::PrintList;
   VoiceDataArgs data;
   std::string error;
-  if (!ParseVoiceDataArgs(args, data, error)) return Fail(command, error, 2);
+  if (!ParseVoiceDataArgs(args, bytes, data, error)) return Fail(command, error, 2);
   if (data.positional.empty()) return Fail(command, "no text given", 2);
   // Several arguments are one text, as the shell split it.
   std::string text = data.positional.front();

@@ -21,7 +21,7 @@ void PrintVoices(const std::vector<zb::SystemVoice>& voices) {
   }
 }
 
-int RunVoices(std::span<const std::string> args) {
+int RunVoices(std::span<const std::string> args, std::span<const std::string>) {
   std::optional<zb::EngineRoute> only;
   if (args.size() > 1 || (args.size() == 1 && !zb::ReadInteger(args[0]).complete)) {
     std::fprintf(stderr, "usage: zelbar voices [TIPOSAPI]\n");

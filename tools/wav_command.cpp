@@ -4,7 +4,9 @@
 // --data DIR and --base NAME name other data files, --db DATABASE another
 // voice database, --rate N and --pitch N the SERVFALA rate and pitch (0 and
 // 0 as shipped). The sound goes to the file as it is made, under FILE.part
-// until it is complete.
+// until it is complete. FILE, DIR and a DATABASE named as a path of this
+// system are taken byte for byte as given; one the engine cannot be given
+// by its Windows name is refused.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -31,7 +33,7 @@ int Fail(const std::string& message, int code) {
 }
 
 struct WavArgs {
-  std::optional<std::string> database;
+  std::optional<std::string> database, database_bytes;
   std::optional<int> rate, pitch;
   bool own_files = false;  // --data or --base given
   zb::tools::VoiceDataArgs data;
@@ -49,8 +51,9 @@ std::optional<int> Integer(const std::string& text) {
 
 // Takes --db, --rate and --pitch out of the arguments; the rest are the
 // voice data options and the positional arguments.
-bool ParseArgs(std::span<const std::string> args, WavArgs& out, std::string& error) {
-  std::vector<std::string> rest;
+bool ParseArgs(std::span<const std::string> args, std::span<const std::string> bytes, WavArgs& out,
+               std::string& error) {
+  std::vector<std::string> rest, rest_bytes;
   bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -60,6 +63,7 @@ bool ParseArgs(std::span<const std::string> args, WavArgs& out, std::string& err
         out.own_files = true;
       }
       rest.push_back(arg);
+      rest_bytes.push_back(bytes[i]);
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -69,6 +73,7 @@ bool ParseArgs(std::span<const std::string> args, WavArgs& out, std::string& err
     const std::string& value = args[++i];
     if (arg == "--db") {
       out.database = value;
+      out.database_bytes = bytes[i];
       continue;
     }
     const auto number = Integer(value);
@@ -78,27 +83,49 @@ bool ParseArgs(std::span<const std::string> args, WavArgs& out, std::string& err
     }
     (arg == "--rate" ? out.rate : out.pitch) = number;
   }
-  return zb::tools::ParseVoiceDataArgs(rest, out.data, error);
+  return zb::tools::ParseVoiceDataArgs(rest, rest_bytes, out.data, error);
 }
 
 // The engine takes Windows-style paths: a file of this system by its
-// drive's form.
+// drive's form. Nothing when no drive holds it, or when that form would
+// name another file: a name that is not UTF-8, or holds a character the
+// code page lacks, does not come back as it was.
 std::optional<std::string> EnginePath(const fs::path& file) {
   std::error_code ec;
-  return zb::platform::WindowsPathOf(fs::absolute(file, ec));
+  const fs::path absolute = fs::absolute(file, ec);
+  if (ec) return std::nullopt;
+  const std::string native = absolute.string();
+  if (zb::Cp1252ToUtf8(zb::Utf8ToCp1252(native)) != native) return std::nullopt;
+  return zb::platform::WindowsPathOf(absolute);
 }
 
-int RunWav(std::span<const std::string> args) {
+int CannotName(const std::string& file_bytes) {
+  return Fail(zb::Utf8ToCp1252(file_bytes) +
+                  ": the engine cannot be given this name (no drive holds it, or it is not "
+                  "UTF-8 text of the Windows code page)",
+              1);
+}
+
+// A database named as a path of this system (with a "/", or a file in the
+// current folder) rather than as the engine names one (a Windows path, a
+// registry name).
+bool IsSystemPath(const std::string& bytes) {
+  std::error_code ec;
+  return bytes.find('/') != std::string::npos || fs::is_regular_file(fs::path(bytes), ec);
+}
+
+int RunWav(std::span<const std::string> args, std::span<const std::string> bytes) {
   WavArgs wav;
   std::string error;
-  if (!ParseArgs(args, wav, error)) return Fail(error, 2);
+  if (!ParseArgs(args, bytes, wav, error)) return Fail(error, 2);
   if (wav.data.positional.size() < 2) {
     std::fprintf(stderr,
                  "usage: zelbar wav [--data DIR] [--base NAME] [--db DATABASE] [--rate N] "
                  "[--pitch N] FILE.wav TEXT\n");
     return 2;
   }
-  const fs::path output(zb::Cp1252ToUtf8(wav.data.positional[0]));
+  // The file's name byte for byte, as the user gave it.
+  const fs::path output(wav.data.positional_bytes[0]);
   // Several arguments are one text, as the shell split it.
   std::string text = wav.data.positional[1];
   for (size_t i = 2; i < wav.data.positional.size(); ++i) text += " " + wav.data.positional[i];
@@ -109,19 +136,30 @@ int RunWav(std::span<const std::string> args) {
                             &settings.prosody, &settings.diphones};
     const char* extensions[] = {".nrl", ".exc", ".abr", ".pro", ".dfn"};
     for (size_t i = 0; i < 5; ++i) {
-      const auto path = EnginePath(wav.data.File(extensions[i]));
-      if (!path) return Fail("no drive holds " + wav.data.File(extensions[i]).string(), 2);
+      const fs::path file = wav.data.File(extensions[i]);
+      const auto path = EnginePath(file);
+      if (!path) return CannotName(file.string());
       *files[i] = *path;
     }
   }
-  if (wav.database) settings.database = *wav.database;
+  if (wav.database) {
+    settings.database = *wav.database;
+    if (IsSystemPath(*wav.database_bytes)) {
+      const auto path = EnginePath(*wav.database_bytes);
+      if (!path) return CannotName(*wav.database_bytes);
+      settings.database = *path;
+    }
+  }
 
   if (!zb::tts::TtsStart(settings.database, settings.rules, settings.exceptions,
                          settings.abbreviations, settings.prosody, settings.diphones)) {
     zb::tts::TtsFinish();
-    return Fail("the engine cannot start with the database " + settings.database +
-                    " and the files " + settings.rules + ", " + settings.exceptions + ", " +
-                    settings.abbreviations + ", " + settings.prosody + ", " + settings.diphones,
+    // The database as the user named it.
+    const std::string database =
+        wav.database_bytes ? zb::Utf8ToCp1252(*wav.database_bytes) : settings.database;
+    return Fail("the engine cannot start with the database " + database + " and the files " +
+                    settings.rules + ", " + settings.exceptions + ", " + settings.abbreviations +
+                    ", " + settings.prosody + ", " + settings.diphones,
                 1);
   }
   zb::tts::TtsSetProsodyFactors(zb::tts::DurationFactorForRate(wav.rate.value_or(0)),
@@ -141,7 +179,7 @@ int RunWav(std::span<const std::string> args) {
   }
   zb::tts::TtsFinish();
 
-  if (!file.Commit()) return Fail("cannot write " + wav.data.positional[0], 1);
+  if (!file.Commit()) return Fail("cannot write " + zb::Utf8ToCp1252(output.string()), 1);
   if (!clean) {
     return Fail("the synthesizer reported an error on a line; the other lines were written", 1);
   }

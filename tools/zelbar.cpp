@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelbar: unknown command '%s'\n", argv[1]);
     return zb::tools::Usage();
   }
-  std::vector<std::string> args;
-  for (int i = 2; i < argc; ++i) args.push_back(zb::Utf8ToCp1252(argv[i]));
-  return it->second.run(args);
+  std::vector<std::string> args, bytes;
+  for (int i = 2; i < argc; ++i) {
+    args.push_back(zb::Utf8ToCp1252(argv[i]));
+    bytes.emplace_back(argv[i]);
+  }
+  return it->second.run(args, bytes);
 }
