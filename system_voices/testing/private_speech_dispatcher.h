@@ -118,7 +118,9 @@ class PrivateSpeechDispatcher {
     while (std::chrono::steady_clock::now() < deadline) {
       const bool listening = std::filesystem::exists(socket_);
       pid_ = ReadPid();
-      if (pid_ > 0 && listening) break;
+      // The process that forked the daemon may have written the file first
+      // and be gone already: only a live pid is the daemon's.
+      if (pid_ > 0 && listening && Alive(pid_)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (pid_ <= 0 || !std::filesystem::exists(socket_)) {
@@ -136,7 +138,11 @@ class PrivateSpeechDispatcher {
   const std::string& Why() const { return why_; }
   // Where clients reach it, as SPEECHD_ADDRESS names it.
   std::string Address() const { return "unix_socket:" + socket_.string(); }
-  pid_t Pid() const { return pid_; }
+  // The daemon's pid, as its pid file says now.
+  pid_t Pid() const {
+    const pid_t now = ReadPid();
+    return now > 0 && Alive(now) ? now : pid_;
+  }
 
   // Ends the daemon by its pid: asked first, killed after five seconds.
   void Stop() {
