@@ -234,8 +234,9 @@ void ElementPlayer::PlayInventoryUnit(std::string_view name, int mode, double f)
   output_.EnsureRoom(k);
   const std::span<uint8_t> into = output_.FreeBytes(k);
   const size_t got = inventory_.Read(*unit, into);
-  // Cut short of its recorded end: an end off a quiet point would click.
-  if (got < unit->length) EndCutQuietly(into.first(got));
+  // An end off a quiet point would click, cut short or played whole; a
+  // quiet end is left as it is.
+  EndCutQuietly(into.first(got));
   output_.Commit(got);
 }
 

@@ -9,8 +9,18 @@
 
 namespace zb::diphone {
 
+namespace {
+
+// Silence, reached from no more than a level away.
+bool EndsQuiet(std::span<const uint8_t> samples) {
+  if (samples.back() != kSilentSample) return false;
+  return samples.size() == 1 || std::abs(samples[samples.size() - 2] - kSilentSample) <= 1;
+}
+
+}  // namespace
+
 void EndCutQuietly(std::span<uint8_t> samples) {
-  if (samples.empty() || samples.back() == kSilentSample) return;
+  if (samples.empty() || EndsQuiet(samples)) return;
   const std::span<const uint8_t> recent = samples.last(std::min(samples.size(), kCrossingSearch));
   const bool above = recent.back() > kSilentSample;
   const bool crosses = std::any_of(recent.begin(), recent.end(), [&](uint8_t v) {

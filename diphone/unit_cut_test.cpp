@@ -55,6 +55,20 @@ TEST(EndCutQuietly, AnEndOffAQuietPointFadesToSilenceWithinTheVoicesOwnSteps) {
   }
 }
 
+TEST(EndCutQuietly, AnEndOnOneSilentSampleOfAWaveFadesToo) {
+  const std::vector<uint8_t> voice = Periods(10);
+  // Five periods and the middle of the sixth, where the wave crosses
+  // silence between two loud samples.
+  std::vector<uint8_t> s(voice.begin(), voice.begin() + 551);
+  ASSERT_EQ(s.back(), 128);
+  ASSERT_GT(std::abs(s[549] - 128), 10);
+  EndCutQuietly(s);
+  EXPECT_EQ(s.back(), 128);
+  EXPECT_LE(std::abs(s[549] - 128), 1);
+  EXPECT_LE(LargestStep(s), LargestStep(voice));
+  EXPECT_TRUE(std::equal(s.begin(), s.end() - kCutFadeSamples, voice.begin()));
+}
+
 TEST(EndCutQuietly, AnEndOnAQuietPointIsLeftAsItIs) {
   const std::vector<uint8_t> voice = Periods(10);
   // Seven periods and the silent first sample of the eighth.
@@ -106,28 +120,50 @@ class ShippedVoiceCuts : public ::testing::TestWithParam<const char*> {
   zb::testing::TempFolder dir_;
 };
 
-// Each unit of three letters or more, cut by CORTEFON (0 and a rate's 500)
-// and at each length factor of the player, then a pause: the step into the
-// pause is never larger than the unit's own sample-to-sample spread, and the
-// unit keeps the length the factors give it.
+// Each unit of three letters or more, cut by CORTEFON (0 and a rate's 500),
+// held at the least length SOBRAFON leaves (the rates' pairs), and at each
+// length factor of the player, then a pause; and each played whole, then the
+// silent closure of a k. The step into the pause or the closure, and the
+// step into the unit's last sample when that is silent, are never larger
+// than the unit's own sample-to-sample spread, and the unit keeps the length
+// the shaping gives it.
 TEST_P(ShippedVoiceCuts, EveryUnitEndsWithoutAStepLargerThanTheVoicesOwn) {
   const std::string voice = GetParam();
   UnitInventory inventory;
   ASSERT_TRUE(inventory.LoadIndex("V:\\" + voice + ".IND"));
   ASSERT_TRUE(inventory.OpenData("V:\\" + voice + ".DIF"));
+  const UnitRecord* closure = inventory.Find("$K");
+  ASSERT_NE(closure, nullptr);
+  std::vector<uint8_t> closure_bytes(closure->length);
+  inventory.Read(*closure, closure_bytes);
+  ASSERT_EQ(closure_bytes.front(), 128);
   struct Cut {
     int32_t cortefon;
+    int32_t sobrafon;
     double factor;
+    bool then_k;  // followed by the k's closure instead of a pause
   };
-  const Cut cuts[] = {{0, 0.9}, {0, 0.7}, {0, 0.6}, {0, 0.6 * 0.9}, {500, 1.0}, {500, 0.6}};
-  std::vector<std::pair<const UnitRecord*, size_t>> played;  // unit, bytes
+  const Cut cuts[] = {
+      {0, 0, 0.9, false},       {0, 0, 0.7, false},     {0, 0, 0.6, false},
+      {0, 0, 0.6 * 0.9, false}, {500, 0, 1.0, false},   {500, 0, 0.6, false},
+      {200, 900, 1.0, false},   {500, 800, 1.0, false}, {800, 700, 1.0, false},
+      {500, 600, 1.0, false},   {700, 500, 1.0, false}, {700, 500, 0.6, false},
+      {0, 0, 1.0, true},
+  };
+  struct Played {
+    const UnitRecord* unit;
+    size_t bytes;
+    size_t after;  // the bytes that follow it: the pause or the closure
+  };
+  std::vector<Played> played;
+  size_t held = 0;
   DiphoneShaping shaping;
   OutputBuffer output;
   const std::string letters = "V:\\";
   ElementPlayer player(inventory, output, shaping, letters);
   for (const Cut& c : cuts) {
     shaping.cortefon = c.cortefon;
-    shaping.sobrafon = 0;
+    shaping.sobrafon = c.sobrafon;
     for (const UnitRecord& unit : inventory.records()) {
       // Units of three characters or more that a piece names by itself:
       // "$KA" is the element "ka", peeled into that one unit.
@@ -141,13 +177,22 @@ TEST_P(ShippedVoiceCuts, EveryUnitEndsWithoutAStepLargerThanTheVoicesOwn) {
           peeling.units[0].factor != c.factor) {
         continue;
       }
-      const int64_t len = std::max<int64_t>(unit.length - c.cortefon, 0);
+      int64_t len = std::max<int64_t>(unit.length - c.cortefon, 0);
+      if (len < c.sobrafon) {
+        len = unit.length >= c.sobrafon ? c.sobrafon : unit.length;
+        if (len < unit.length) ++held;
+      }
       const auto k = static_cast<size_t>(std::floor(static_cast<double>(len) * c.factor + 1e-7));
       if (k < 100) continue;
       player.BeginGroup();
       player.PlayElement(piece, c.factor);
-      output.AppendSilence(200);
-      played.emplace_back(&unit, k);
+      if (c.then_k) {
+        player.PlayElement("k", 1.0);
+        played.push_back({&unit, k, closure->length});
+      } else {
+        output.AppendSilence(200);
+        played.push_back({&unit, k, 200});
+      }
     }
   }
   output.Flush();
@@ -156,23 +201,26 @@ TEST_P(ShippedVoiceCuts, EveryUnitEndsWithoutAStepLargerThanTheVoicesOwn) {
 
   size_t at = 0;
   int clicks = 0;
-  for (const auto& [unit, k] : played) {
-    ASSERT_LE(at + k + 200, recorded.size()) << unit->name;
+  for (const auto& [unit, k, after] : played) {
+    ASSERT_LE(at + k + after, recorded.size()) << unit->name;
     std::vector<uint8_t> original(unit->length);
     inventory.Read(*unit, original);
     const auto* heard = reinterpret_cast<const uint8_t*>(recorded.data() + at);
-    // The unit's length as the factors give it: the pause follows at once.
+    // The unit's length as the shaping gives it: what follows starts at once.
     EXPECT_EQ(heard[k], 128) << unit->name;
-    const int step = std::abs(heard[k - 1] - 128);
+    int step = std::abs(heard[k - 1] - 128);
+    if (heard[k - 1] == 128) step = std::abs(heard[k - 2] - 128);
     if (step > Spread(original)) {
       ++clicks;
-      ADD_FAILURE() << voice << " " << unit->name << " cut to " << k << " of " << unit->length
+      ADD_FAILURE() << voice << " " << unit->name << " played " << k << " of " << unit->length
                     << " ends with a step of " << step << ", its spread " << Spread(original);
     }
-    at += k + 200;
+    at += k + after;
   }
   EXPECT_EQ(clicks, 0);
-  EXPECT_GT(played.size(), 1000u);
+  EXPECT_GT(played.size(), 3000u);
+  // The pairs of the rates hold some hundreds of units at their least length.
+  EXPECT_GT(held, 300u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, ShippedVoiceCuts, ::testing::Values("DIFONES2", "DIFRAPID"));
