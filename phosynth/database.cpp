@@ -45,7 +45,11 @@ class Reader {
     pos_ += n;
     return part;
   }
-  void Bytes(void* out, size_t n) { std::memcpy(out, Take(n).data(), n); }
+  // An empty table's storage may be null, which memcpy must not be given.
+  void Bytes(void* out, size_t n) {
+    const auto part = Take(n);
+    if (n > 0) std::memcpy(out, part.data(), n);
+  }
   template <typename T>
   T Get() {
     T v;
