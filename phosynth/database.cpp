@@ -367,7 +367,7 @@ VoiceDatabase LoadMapped(const std::filesystem::path& file) {
   } else {
     // A file of the first layout.
     std::vector<int16_t> copy(front.sample_count);
-    std::memcpy(copy.data(), raw.data(), raw.size());
+    if (!raw.empty()) std::memcpy(copy.data(), raw.data(), raw.size());
     front.db.samples.assign(std::move(copy));
   }
   return std::move(front.db);
@@ -445,7 +445,8 @@ VoiceDatabase ParseDatabase(std::span<const std::byte> file) {
   Front front = ParseFront(file, file.size());
   const auto raw = file.subspan(front.samples_at, size_t{front.sample_count} * sizeof(int16_t));
   std::vector<int16_t> copy(front.sample_count);
-  std::memcpy(copy.data(), raw.data(), raw.size());
+  // A database of no samples has no storage to copy into.
+  if (!raw.empty()) std::memcpy(copy.data(), raw.data(), raw.size());
   front.db.samples.assign(std::move(copy));
   return std::move(front.db);
 }
