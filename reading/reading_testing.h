@@ -11,8 +11,9 @@
 namespace zb::reading::testing {
 
 inline ReadingListFiles SourceListFiles() {
-  // Drive Z: is the root of this system.
-  const std::string source = std::string("z:") + ZELBAR_TEST_SOURCE_DIR;
+  // Drive Z: is the root of this system; the program's paths are
+  // Windows-1252 text, the source folder's name UTF-8 (it may hold accents).
+  const std::string source = "z:" + Utf8ToCp1252(ZELBAR_TEST_SOURCE_DIR);
   return {source + "/voices/reading/femininos.txt", source + "/voices/reading/masculinos.txt",
           source + "/voices/reading/siglas_palavras.txt",
           source + "/voices/reading/siglas_soletradas.txt", source + "/voices/engine/portug.abr"};
