@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/window/picture.h"
+#include "tests/bad_prosody_settings.h"
 #include "tests/program_runner.h"
 #include "tests/pty_session.h"
 #include "tests/temp_folder.h"
@@ -167,24 +168,7 @@ TEST_F(DesktopConsole, AMessageBoxIsARealBoxTheUserDismisses) {
   VirtualDisplay x;
   ASSERT_EQ(x.Start(), "");
   // A prosody file the engine cannot read.
-  const std::string data = BuildDir() + "/data";
-  std::string ini = ReadFile(data + "/windows/ZELBAR.INI");
-  const fs::path voice = folder_ / "voice";
-  fs::create_directories(voice);
-  for (const char* ext : {".nrl", ".exc", ".abr", ".dfn"}) {
-    fs::copy_file(data + "/qelmar/zuvratts/portug" + std::string(ext),
-                  voice / ("portug" + std::string(ext)));
-  }
-  std::string prosody = ReadFile(data + "/qelmar/zuvratts/portug.pro");
-  const size_t durations = prosody.find("[DURA");
-  ASSERT_NE(durations, std::string::npos);
-  prosody.insert(prosody.find('\n', durations) + 1, "xx\n");
-  folder_.Write("voice/portug.pro", prosody);
-  const size_t dir = ini.find("\nDIR=");
-  ASSERT_NE(dir, std::string::npos);
-  ini.insert(dir + 5, "Z:" + voice.string() + "/");
-  folder_.Write("ZELBAR.INI", ini);
-  fs::copy_file(data + "/windows/registry.txt", folder_ / "registry.txt");
+  ASSERT_NO_FATAL_FAILURE(WriteSettingsWithABadProsodyFile(folder_, ""));
 
   PtySession run(80, 25);
   ASSERT_EQ(run.Start(BuildDir() + "/bin/vozaviv", {"0"}, Env(x)), "");

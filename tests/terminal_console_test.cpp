@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/bad_prosody_settings.h"
 #include "tests/program_runner.h"
 #include "tests/pty_session.h"
 #include "tests/temp_folder.h"
@@ -270,24 +271,7 @@ TEST_F(TerminalConsole, AStartupFailureIsShownAndAlsoWrittenOnStandardError) {
 // A prosody file the engine cannot read: its message in a box over the
 // console until Enter, and not on standard error.
 TEST_F(TerminalConsole, AMessageBoxIsShownInTheConsoleUntilEnter) {
-  const std::string data = BuildDir() + "/data";
-  std::string ini = ReadFile(data + "/windows/ZELBAR.INI");
-  const fs::path voice = folder_ / "voice";
-  fs::create_directories(voice);
-  for (const char* ext : {".nrl", ".exc", ".abr", ".dfn"}) {
-    fs::copy_file(data + "/qelmar/zuvratts/portug" + std::string(ext),
-                  voice / ("portug" + std::string(ext)));
-  }
-  std::string prosody = ReadFile(data + "/qelmar/zuvratts/portug.pro");
-  const size_t durations = prosody.find("[DURA");
-  ASSERT_NE(durations, std::string::npos);
-  prosody.insert(prosody.find('\n', durations) + 1, "xx\n");
-  folder_.Write("voice/portug.pro", prosody);
-  const size_t dir = ini.find("\nDIR=");
-  ASSERT_NE(dir, std::string::npos);
-  ini.insert(dir + 5, "Z:" + voice.string() + "/");
-  folder_.Write("windows/ZELBAR.INI", ini);
-  fs::copy_file(data + "/windows/registry.txt", folder_ / "windows" / "registry.txt");
+  ASSERT_NO_FATAL_FAILURE(WriteSettingsWithABadProsodyFile(folder_, "windows"));
 
   PtySession pty(80, 25);
   ASSERT_EQ(pty.Start(Vozaviv(), {"1"}, Env()), "");

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "voices/builder/testing/test_signals.h"
+
 namespace zb::voices {
 namespace {
 
@@ -18,18 +20,7 @@ std::vector<float> Sine(double hz, int rate, size_t count) {
   return s;
 }
 
-// A decaying resonance excited once per period, like a voiced sound.
-std::vector<float> PulseTrain(double period, size_t length) {
-  std::vector<float> x(length, 0.0f);
-  for (double p = 10; p < length; p += period) {
-    for (size_t k = 0; k < 120 && p + k < length; ++k) {
-      x[static_cast<size_t>(p) + k] +=
-          static_cast<float>(0.5 * std::exp(-static_cast<double>(k) / 25.0) *
-                             std::cos(2 * std::numbers::pi * 700 * k / 16000));
-    }
-  }
-  return x;
-}
+using testing::PulseTrain;
 
 TEST(PeriodNear, MeasuresThePitchPeriodToAFraction) {
   EXPECT_NEAR(PeriodNear(Sine(110, 22050, 22050), 200), 22050.0 / 110, 0.05);

@@ -5,21 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "voices/builder/testing/test_signals.h"
+
 namespace zb::voices {
 namespace {
 
-// A decaying resonance excited once per period, like a voiced sound.
-std::vector<float> PulseTrain(double period, size_t length) {
-  std::vector<float> x(length, 0.0f);
-  for (double p = 10; p < length; p += period) {
-    for (size_t k = 0; k < 120 && p + k < length; ++k) {
-      x[static_cast<size_t>(p) + k] +=
-          static_cast<float>(0.5 * std::exp(-static_cast<double>(k) / 25.0) *
-                             std::cos(2 * std::numbers::pi * 700 * k / 16000));
-    }
-  }
-  return x;
-}
+using testing::PulseTrain;
 
 TEST(SignalAnalysis, VoicingOfPeriodicNoisyAndSilentParts) {
   auto x = PulseTrain(145.45, 4800);
