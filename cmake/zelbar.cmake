@@ -17,11 +17,21 @@ function(zelbar_target target)
   # dlclose: GCC's "unique" symbols for some of libstdc++'s inline variables
   # (more of them at -O0) would keep a library loaded to the program's end.
   get_target_property(type ${target} TYPE)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32 AND type MATCHES "^(SHARED|MODULE)_LIBRARY$")
     target_compile_options(${target} PRIVATE -fno-gnu-unique)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# The source and build trees as the tests name them: a Windows build run
+# under Wine sees the Linux file system as drive Z:.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(ZELBAR_TEST_SOURCE_DIR "Z:${PROJECT_SOURCE_DIR}")
+  set(ZELBAR_TEST_BUILD_DIR "Z:${CMAKE_BINARY_DIR}")
+else()
+  set(ZELBAR_TEST_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+  set(ZELBAR_TEST_BUILD_DIR "${CMAKE_BINARY_DIR}")
+endif()
 
 # zelbar_library(name SOURCES ... [DEPS ...])
 function(zelbar_library name)
@@ -48,7 +58,13 @@ function(zelbar_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests find the source and build trees through these definitions.
-  target_compile_definitions(${name} PRIVATE ZELBAR_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    ZELBAR_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  target_compile_definitions(${name} PRIVATE ZELBAR_TEST_SOURCE_DIR="${ZELBAR_TEST_SOURCE_DIR}"
+    ZELBAR_TEST_BUILD_DIR="${ZELBAR_TEST_BUILD_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # Under Wine each program start costs a second or so: one CTest test per
+    # executable, which runs all of its cases.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -1,0 +1,65 @@
+# The Windows build's voices: the voice builder runs on Linux (it renders from
+# espeak-ng), so the rendered recordings, inventories and the engine's
+# database come from a Linux build's data root, ZELBAR_HOST_DATA
+# (scripts/windows.sh builds it first). The text data is copied from the
+# sources as on Linux. The targets keep the Linux build's names.
+if(NOT ZELBAR_HOST_DATA OR NOT EXISTS ${ZELBAR_HOST_DATA}/qelmar/zuvratts/br4)
+  message(FATAL_ERROR "ZELBAR_HOST_DATA must name the data root of a Linux build with its voices "
+    "rendered (build/data after cmake --build build --target voice_data zb_phoneme_voice); "
+    "scripts/windows.sh does this")
+endif()
+
+set(ZELBAR_LETTERS_DIR ${ZELBAR_DATA_ROOT}/qelmar/som/letras)
+set(ZELBAR_DIPHONES_DIR ${ZELBAR_DATA_ROOT}/qelmar/som/difones)
+set(ZELBAR_WINDOWS_DIR ${ZELBAR_DATA_ROOT}/windows)
+set(engine_voice_dir ${ZELBAR_DATA_ROOT}/qelmar/zuvratts)
+
+# The recordings and inventories, copied again when the Linux build renders them anew.
+file(GLOB host_rendered CONFIGURE_DEPENDS ${ZELBAR_HOST_DATA}/qelmar/som/letras/*
+  ${ZELBAR_HOST_DATA}/qelmar/som/difones/*.IND ${ZELBAR_HOST_DATA}/qelmar/som/difones/*.DIF)
+set(voice_stamp ${CMAKE_CURRENT_BINARY_DIR}/voice.stamp)
+add_custom_command(OUTPUT ${voice_stamp}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELBAR_LETTERS_DIR} ${ZELBAR_DIPHONES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZELBAR_HOST_DATA}/qelmar/som/letras ${ZELBAR_LETTERS_DIR}
+  COMMAND ${CMAKE_COMMAND} -DFROM=${ZELBAR_HOST_DATA}/qelmar/som/difones -DTO=${ZELBAR_DIPHONES_DIR}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/copy_inventories.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${voice_stamp}
+  DEPENDS ${host_rendered}
+  COMMENT "Copying the rendered diphone voice from the Linux build"
+  VERBATIM)
+
+set(voice_text_outputs ${ZELBAR_DIPHONES_DIR}/regras.rgr ${ZELBAR_DIPHONES_DIR}/portug.exc
+  ${ZELBAR_WINDOWS_DIR}/ZELBAR.INI)
+add_custom_command(OUTPUT ${voice_text_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELBAR_DIPHONES_DIR} ${ZELBAR_WINDOWS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/diphone/regras.rgr
+    ${CMAKE_CURRENT_SOURCE_DIR}/diphone/portug.exc ${ZELBAR_DIPHONES_DIR}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/windows/ZELBAR.INI ${ZELBAR_WINDOWS_DIR}/
+  DEPENDS diphone/regras.rgr diphone/portug.exc windows/ZELBAR.INI
+  VERBATIM)
+add_custom_target(voice_data ALL DEPENDS ${voice_stamp} ${voice_text_outputs})
+
+add_custom_command(OUTPUT ${engine_voice_dir}/br4 ${engine_voice_dir}/portug.dfn
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${engine_voice_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZELBAR_HOST_DATA}/qelmar/zuvratts/br4
+    ${ZELBAR_HOST_DATA}/qelmar/zuvratts/portug.dfn ${engine_voice_dir}/
+  DEPENDS ${ZELBAR_HOST_DATA}/qelmar/zuvratts/br4 ${ZELBAR_HOST_DATA}/qelmar/zuvratts/portug.dfn
+  COMMENT "Copying the engine's voice from the Linux build"
+  VERBATIM)
+add_custom_target(zb_phoneme_voice ALL DEPENDS ${engine_voice_dir}/br4 ${engine_voice_dir}/portug.dfn)
+
+# The engine's language data, copied from the sources as on Linux.
+set(engine_data_files portug.nrl portug.exc portug.abr portug.pro)
+set(engine_data_outputs)
+foreach(file ${engine_data_files})
+  list(APPEND engine_data_outputs ${engine_voice_dir}/${file})
+endforeach()
+add_custom_command(OUTPUT ${engine_data_outputs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${engine_voice_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${engine_data_files} ${engine_voice_dir}/
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/engine
+  DEPENDS ${engine_data_files}
+  VERBATIM)
+add_custom_target(engine_data ALL DEPENDS ${engine_data_outputs})
+
+zelbar_library(zb_voice_check SOURCES check/unit_reach.cpp DEPS zb_diphone zb_base)
