@@ -2,7 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +22,11 @@ class TempFolder {
  public:
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+#if defined(_WIN32)
+    std::string name = "zb_" + std::to_string(::_getpid()) + "_";
+#else
     std::string name = "zb_" + std::to_string(::getpid()) + "_";
+#endif
     if (info) name += std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name) {
       if (c == '/') c = '_';
