@@ -3,11 +3,6 @@
 // run is repeated exactly and waits take no time.
 #include "platform/window/headless_backend.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +16,7 @@
 #include "platform/system/files.h"
 #include "platform/window/key_script.h"
 #include "platform/window/keys.h"
+#include "platform/window/standard_input.h"
 #include "platform/window/video_backend.h"
 
 namespace zb::platform {
@@ -37,12 +33,6 @@ struct HeadlessWindow {
   Rect outer;
   std::string title;
 };
-
-bool StandardInputGivesKeys() {
-  struct stat st {};
-  if (fstat(0, &st) != 0) return false;
-  return isatty(0) || S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode);
-}
 
 // Bytes without a glyph in the code page's fonts: they show as blanks.
 bool HasGlyph(uint8_t c) {
@@ -71,19 +61,12 @@ class HeadlessBackend final : public VideoBackend {
  public:
   HeadlessBackend() : mirror_(g_mirror_stream) {
     UseVirtualClock();
-    // Before any descriptor of ours exists: with standard input closed the
-    // wake pipe would otherwise take its number.
-    stdin_gives_keys_ = StandardInputGivesKeys();
-    read_stdin_ = stdin_gives_keys_;
-    if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    read_stdin_ = stdin_.GivesKeys();
     if (const char* file = std::getenv("ZELBAR_CLIPBOARD"); file && *file) clipboard_file_ = file;
   }
 
   ~HeadlessBackend() override {
     if (g_headless == this) g_headless = nullptr;
-    for (int fd : wake_) {
-      if (fd >= 0) close(fd);
-    }
   }
 
   std::string AddScript(std::string_view utf8) {
@@ -100,7 +83,7 @@ class HeadlessBackend final : public VideoBackend {
     return {};
   }
 
-  void set_read_stdin(bool on) { read_stdin_ = on && stdin_gives_keys_; }
+  void set_read_stdin(bool on) { read_stdin_ = on && stdin_.GivesKeys(); }
   void set_mirror(bool on) { mirror_on_ = on; }
   void set_mirror_stream(std::FILE* stream) { mirror_ = TerminalWriter(stream); }
   void set_refuse_fonts(bool on) { refuse_fonts_ = on; }
@@ -235,12 +218,7 @@ class HeadlessBackend final : public VideoBackend {
 
   // ---- Input
 
-  void Wake() override {
-    if (wake_[1] >= 0) {
-      const char b = 1;
-      [[maybe_unused]] const ssize_t n = write(wake_[1], &b, 1);
-    }
-  }
+  void Wake() override { stdin_.Wake(); }
 
   // A poll (until_ms not after now) delivers what is due; a wait first lets
   // the virtual clock run to the next scripted item, unless a scheduled
@@ -312,22 +290,15 @@ class HeadlessBackend final : public VideoBackend {
 
   // Bytes typed on standard input, as UTF-8 characters; a line end is Enter.
   bool ReadStandardInput(bool poll_only) {
-    pollfd fds[2] = {{0, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    const int ready = poll(fds, wake_[0] >= 0 ? 2 : 1, poll_only ? 0 : -1);
-    if (ready <= 0) return true;
-    if (wake_[0] >= 0 && (fds[1].revents & POLLIN)) {
-      char drain[64];
-      while (read(wake_[0], drain, sizeof drain) > 0) {
-      }
+    switch (stdin_.Read(!poll_only, pending_utf8_)) {
+      case StandardInput::Result::kNothing:
+        return true;
+      case StandardInput::Result::kEnded:
+        read_stdin_ = false;
+        return false;
+      case StandardInput::Result::kBytes:
+        break;
     }
-    if (!(fds[0].revents & (POLLIN | POLLHUP))) return true;
-    char buffer[256];
-    const ssize_t n = read(0, buffer, sizeof buffer);
-    if (n <= 0) {
-      read_stdin_ = false;
-      return false;
-    }
-    pending_utf8_.append(buffer, static_cast<size_t>(n));
     const std::string cp1252 = TakeCompleteCharacters();
     for (const char c : cp1252) {
       if (!focus_) break;
@@ -361,6 +332,9 @@ class HeadlessBackend final : public VideoBackend {
     return cp1252;
   }
 
+  // The first member, so that standard input is seen before anything of
+  // ours takes a descriptor.
+  StandardInput stdin_;
   std::map<WindowId, HeadlessWindow> windows_;
   WindowId focus_ = 0;
   std::map<int, FontMetrics> fonts_;
@@ -373,10 +347,8 @@ class HeadlessBackend final : public VideoBackend {
   bool refuse_fonts_ = false;
   std::deque<ScriptItem> items_;
   bool right_button_down_ = false;
-  bool stdin_gives_keys_ = false;
   bool read_stdin_ = false;
   std::string pending_utf8_;
-  int wake_[2] = {-1, -1};
 };
 
 }  // namespace

@@ -64,13 +64,21 @@ class VideoBackend : public InputSource {
   virtual void Shutdown() = 0;
 };
 
+// Installs the backend as the running one, empty; or, when there is none,
+// answers reason.
+std::string InstallVideoBackend(std::unique_ptr<VideoBackend> backend, const std::string& reason);
+bool VideoRunning();
+
 // nullptr with the reason when ZELBAR_KEYS holds a script that cannot be read.
 std::unique_ptr<VideoBackend> MakeHeadlessBackend(std::string& error);
-// nullptr with the reason when no display can be reached.
+// Linux only: nullptr with the reason when no display can be reached.
 std::unique_ptr<VideoBackend> MakeSdlBackend(std::string& error);
-// nullptr with the reason when standard output is not a terminal or the
-// terminal cannot be put into raw mode.
+// Linux only: nullptr with the reason when standard output is not a
+// terminal or the terminal cannot be put into raw mode.
 std::unique_ptr<VideoBackend> MakeTerminalBackend(std::string& error);
+// Windows only: nullptr with the reason when the window system cannot make
+// the backend's window class.
+std::unique_ptr<VideoBackend> MakeWin32Backend(std::string& error);
 
 // The running backend's message box; false when no backend runs or it has
 // no box to show.

@@ -1,7 +1,5 @@
 #include "platform/window/window.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -99,14 +97,6 @@ void Install(std::unique_ptr<VideoBackend> backend) {
   AddExitHook(EndVideo);
 }
 
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
-  }
-  return false;
-}
-
 void PresentCaret() {
   const std::optional<Caret>& caret = System().caret;
   if (caret && System().backend) System().backend->Present(caret->window, caret->rect());
@@ -130,73 +120,14 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 // ---- Starting
 
-namespace {
-
-// Installs the backend, or answers why it could not be made.
-std::string InstallOrReason(std::unique_ptr<VideoBackend> backend, const std::string& reason) {
+std::string InstallVideoBackend(std::unique_ptr<VideoBackend> backend, const std::string& reason) {
   if (!backend) return reason;
   Install(std::move(backend));
   return {};
 }
 
-std::string StartHeadless() {
-  std::string error;
-  std::unique_ptr<VideoBackend> headless = MakeHeadlessBackend(error);
-  return InstallOrReason(std::move(headless), error);
-}
-
-// Without a display: the terminal when standard output is one (a user at
-// the text console or over SSH), else headless (a pipe or a file).
-std::string StartWithoutDisplay(const std::string& why_not_sdl) {
-  if (isatty(1)) {
-    std::string error;
-    if (std::unique_ptr<VideoBackend> terminal = MakeTerminalBackend(error)) {
-      return InstallOrReason(std::move(terminal), {});
-    }
-    std::fprintf(stderr, "the terminal cannot be used (%s): running headless\n", error.c_str());
-  } else if (!why_not_sdl.empty()) {
-    std::fprintf(stderr, "no display reachable (%s): running headless\n", why_not_sdl.c_str());
-  }
-  return StartHeadless();
-}
-
-}  // namespace
-
-std::string StartVideo() {
-  if (System().backend) return {};
-  const char* choice = std::getenv("ZELBAR_VIDEO");
-  const std::string name = choice ? choice : "";
-  if (name == "headless") return StartHeadless();
-  if (name == "terminal") return StartVideo(VideoKind::kTerminal);
-  if (name != "sdl" && !name.empty()) {
-    return "ZELBAR_VIDEO=" + name + ": the backends are sdl, terminal and headless";
-  }
-  if (name.empty() && !DisplayNamed()) return StartWithoutDisplay({});
-  std::string error;
-  std::unique_ptr<VideoBackend> sdl = MakeSdlBackend(error);
-  if (sdl) return InstallOrReason(std::move(sdl), {});
-  if (name == "sdl") return "ZELBAR_VIDEO=sdl: " + error;
-  if (isatty(1)) {
-    std::fprintf(stderr, "no display reachable (%s): running in the terminal\n", error.c_str());
-  }
-  return StartWithoutDisplay(error);
-}
-
-std::string StartVideo(VideoKind kind) {
-  if (System().backend) return {};
-  std::string error;
-  switch (kind) {
-    case VideoKind::kHeadless:
-      return StartHeadless();
-    case VideoKind::kTerminal: {
-      std::unique_ptr<VideoBackend> terminal = MakeTerminalBackend(error);
-      return InstallOrReason(std::move(terminal), "ZELBAR_VIDEO=terminal: " + error);
-    }
-    case VideoKind::kSdl:
-      break;
-  }
-  std::unique_ptr<VideoBackend> sdl = MakeSdlBackend(error);
-  return InstallOrReason(std::move(sdl), "sdl backend: " + error);
+bool VideoRunning() {
+  return System().backend != nullptr;
 }
 
 // ---- Procedures

@@ -4,10 +4,11 @@
 // text runs, pixel copies and fills, the caret, the plain-text clipboard and
 // the default beep. The semantics are those of the desktop convention the
 // console is written against, so that each call maps onto one call of that
-// platform; behind them sits one of three backends:
-//   sdl       a real window (SDL2, SDL2_ttf, fontconfig);
+// platform; behind them sits one of these backends:
+//   sdl       a real window (SDL2, SDL2_ttf, fontconfig), Linux;
 //   terminal  the window drawn as text in the terminal the program started
-//             from, keys read from it in raw mode, the real clock;
+//             from, keys read from it in raw mode, the real clock, Linux;
+//   win32     a real window through USER and GDI, Windows;
 //   headless  an in-memory picture, scripted keys and the virtual clock.
 // Everything here belongs to the GUI thread.
 #pragma once
@@ -95,12 +96,14 @@ int64_t DefaultWindowProcedure(const Message& message, SizeLimits* limits);
 
 // ---- Starting the window system
 
-enum class VideoKind { kSdl, kTerminal, kHeadless };
+enum class VideoKind { kSdl, kTerminal, kHeadless, kWin32 };
 
-// Starts the backend ZELBAR_VIDEO names (sdl, terminal or headless; default
-// sdl when a display is reachable, else terminal when standard output is a
-// terminal, else headless). Empty when a backend runs (later calls do
-// nothing); else why none could start: a value that names no backend, sdl
+// Starts the backend ZELBAR_VIDEO names. On Linux: sdl, terminal or
+// headless; default sdl when a display is reachable, else terminal when
+// standard output is a terminal, else headless. On Windows: win32 (the
+// default) or headless, which the default falls back to when no window can
+// be made. Empty when a backend runs (later calls do nothing); else why
+// none could start: a value that names no backend of this system, sdl
 // without a display, terminal without a terminal, or a ZELBAR_KEYS script
 // that cannot be read. The caller ends the program for it (exit code 2).
 [[nodiscard]] std::string StartVideo();
