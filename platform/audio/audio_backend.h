@@ -41,9 +41,12 @@ class AudioBackend {
 };
 
 std::unique_ptr<AudioBackend> MakeNullAudio();
-// Nothing, with the reason in why, when the files cannot be written.
+// Nothing, with the reason in why, when the files cannot be written. The
+// file is named in Windows-1252, as the program's texts are.
 std::unique_ptr<AudioBackend> MakeRecordAudio(const std::string& file, std::string& why);
-// Nothing, with the reason in why, when no sound card opens.
+// Nothing, with the reason in why, when no sound card opens: through SDL2
+// on Linux, through the desktop's wave-out functions on Windows.
 std::unique_ptr<AudioBackend> MakeSdlAudio(std::string& why);
+std::unique_ptr<AudioBackend> MakeWaveOutAudio(std::string& why);
 
 }  // namespace zb::platform

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/text.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/wave_recorder.h"
 #include "platform/system/clock.h"
@@ -244,7 +245,15 @@ std::unique_ptr<AudioBackend> MakeNullAudio() {
 }
 
 std::unique_ptr<AudioBackend> MakeRecordAudio(const std::string& file, std::string& why) {
-  std::unique_ptr<WaveRecorder> recorder = WaveRecorder::Create(file, why);
+#if defined(_WIN32)
+  // Paths are wide there: the name is converted, not read in the locale's
+  // code page.
+  const std::string utf8 = Cp1252ToUtf8(file);
+  const std::filesystem::path name(std::u8string(utf8.begin(), utf8.end()));
+#else
+  const std::filesystem::path name(file);
+#endif
+  std::unique_ptr<WaveRecorder> recorder = WaveRecorder::Create(name, why);
   if (!recorder) return nullptr;
   return std::make_unique<TimedAudio>("record:" + file, std::move(recorder));
 }

@@ -30,6 +30,19 @@ WaveOut& State() {
   return state;
 }
 
+// The sound card's backend, one per platform.
+#if defined(_WIN32)
+constexpr std::string_view kSoundCard = "waveout";
+std::unique_ptr<AudioBackend> MakeSoundCardAudio(std::string& why) {
+  return MakeWaveOutAudio(why);
+}
+#else
+constexpr std::string_view kSoundCard = "sdl";
+std::unique_ptr<AudioBackend> MakeSoundCardAudio(std::string& why) {
+  return MakeSdlAudio(why);
+}
+#endif
+
 void SoundIsOff(const std::string& why) {
   std::fprintf(stderr, "zelbar: %s; sound is off\n", why.c_str());
 }
@@ -49,13 +62,13 @@ std::unique_ptr<AudioBackend> MakeBackend(std::string_view choice) {
     SoundIsOff(why);
     return MakeNullAudio();
   }
-  if (choice == "sdl" || choice.empty()) {
+  if (choice == kSoundCard || choice.empty()) {
     if (ClockIsVirtual()) {
       // Blocks would finish in real time while the program's time jumps.
       if (!choice.empty()) SoundIsOff("the virtual clock cannot drive a sound device");
       return MakeNullAudio();
     }
-    if (auto backend = MakeSdlAudio(why)) return backend;
+    if (auto backend = MakeSoundCardAudio(why)) return backend;
     SoundIsOff("no sound device could be opened (" + why + ")");
     return MakeNullAudio();
   }
@@ -69,7 +82,8 @@ AudioBackend& Backend() {
     const std::string choice = variable ? variable : "";
     s.backend = MakeBackend(choice);
     if (!s.backend) {
-      SoundIsOff("ZELBAR_AUDIO=" + choice + " is not sdl, null or record:FILE.wav");
+      SoundIsOff("ZELBAR_AUDIO=" + choice + " is not " + std::string(kSoundCard) +
+                 ", null or record:FILE.wav");
       s.backend = MakeNullAudio();
     }
   }
@@ -198,7 +212,7 @@ std::shared_ptr<VoiceStream> OpenVoiceStream(std::string_view name, const WaveFo
 bool SelectAudioBackend(std::string_view choice) {
   WaveOut& s = State();
   if (s.open != 0) return false;
-  if (choice != "null" && choice != "sdl" && choice.rfind("record:", 0) != 0) return false;
+  if (choice != "null" && choice != kSoundCard && choice.rfind("record:", 0) != 0) return false;
   if (s.backend && s.looping) s.backend->StopLoop();
   s.looping = false;
   // The old device goes first: only one sound device may be open at a time.

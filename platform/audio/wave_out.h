@@ -5,8 +5,9 @@
 // the player above is written as it would be there. Besides the blocks the
 // device plays one looping sound from a WAV image (the console's tones).
 //
-// The sound goes where ZELBAR_AUDIO says: "sdl" (the sound card through
-// SDL2), "null" (nothing heard; blocks finish on the program clock at their
+// The sound goes where ZELBAR_AUDIO says: "sdl" on Linux, "waveout" on
+// Windows (the sound card, through SDL2 or the system's wave-out functions),
+// "null" (nothing heard; blocks finish on the program clock at their
 // real duration) or "record:FILE.wav" (like null, and everything played is
 // appended to FILE.wav, with a line "rate bits channels bytes" per block in
 // FILE.wav.log; a looping sound is appended once as it starts, with a line
@@ -101,14 +102,14 @@ class VoiceStream {
 // record device's log; nothing for a format the device cannot play.
 std::shared_ptr<VoiceStream> OpenVoiceStream(std::string_view name, const WaveFormat& format);
 
-// Chooses where sound goes ("sdl", "null" or "record:FILE.wav"), as
-// ZELBAR_AUDIO does; the first wave-out call otherwise chooses by the
-// variable. False, and nothing changed, for an unknown choice or while the
+// Chooses where sound goes ("sdl" or "waveout", "null" or
+// "record:FILE.wav"), as ZELBAR_AUDIO does; the first wave-out call
+// otherwise chooses by the variable. False, and nothing changed, for an unknown choice or while the
 // device is open. A sound card that does not open gives null, with the line
 // on standard error.
 bool SelectAudioBackend(std::string_view choice);
 
-// "sdl", "null" or "record:FILE.wav": where sound goes now.
+// "sdl" or "waveout", "null" or "record:FILE.wav": where sound goes now.
 std::string AudioBackendName();
 
 }  // namespace zb::platform

@@ -1,6 +1,11 @@
 #include "platform/audio/wave_recorder.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +32,32 @@ void Encode(const WaveFormat& f, float x, std::vector<uint8_t>& out) {
   const long v = std::clamp(std::lround(x * 32768.0f), -32768L, 32767L);
   out.push_back(static_cast<uint8_t>(v & 0xFF));
   out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+
+// The C library's descriptor calls, named differently on Windows.
+std::FILE* OpenStream(int fd) {
+#if defined(_WIN32)
+  if (::_setmode(fd, _O_BINARY) < 0) return nullptr;
+  return ::_fdopen(fd, "wb");
+#else
+  return ::fdopen(fd, "wb");
+#endif
+}
+
+void CloseDescriptor(int fd) {
+#if defined(_WIN32)
+  ::_close(fd);
+#else
+  ::close(fd);
+#endif
+}
+
+bool CutFile(std::FILE* f, uint64_t size) {
+#if defined(_WIN32)
+  return ::_chsize_s(::_fileno(f), static_cast<long long>(size)) == 0;
+#else
+  return ::ftruncate(::fileno(f), static_cast<off_t>(size)) == 0;
+#endif
 }
 
 void Put32(uint8_t* p, uint32_t v) {
@@ -109,9 +140,9 @@ WaveRecorder::File StartFile(const std::filesystem::path& file, std::string_view
     why = "cannot write " + reason;
     return nullptr;
   }
-  WaveRecorder::File f(::fdopen(fd, "wb"));
+  WaveRecorder::File f(OpenStream(fd));
   if (!f) {
-    ::close(fd);
+    CloseDescriptor(fd);
     why = "cannot write " + file.string();
   }
   return f;
@@ -145,8 +176,8 @@ std::unique_ptr<WaveRecorder> WaveRecorder::Create(const std::filesystem::path& 
 }
 
 void WaveRecorder::Failed(const std::filesystem::path& file) {
-  std::fprintf(stderr, "record: cannot write %s: %s; the recording ends here\n", file.c_str(),
-               std::generic_category().message(errno).c_str());
+  std::fprintf(stderr, "record: cannot write %s: %s; the recording ends here\n",
+               file.string().c_str(), std::generic_category().message(errno).c_str());
 }
 
 bool WaveRecorder::WriteHeader() {
@@ -213,7 +244,7 @@ void WaveRecorder::Keep(const WaveFormat& format, std::span<const uint8_t> data,
   const int error = errno;
   wav_failed_ = true;
   std::clearerr(wav_.get());
-  if (!written && ::ftruncate(::fileno(wav_.get()), 44 + static_cast<off_t>(data_bytes_)) == 0) {
+  if (!written && CutFile(wav_.get(), 44 + uint64_t{data_bytes_})) {
     WriteHeader();
   }
   errno = error;
