@@ -50,6 +50,18 @@ bool SetCurrentFolder(std::string_view path);
 // does.
 std::optional<std::string> WindowsPathOf(const std::filesystem::path& path);
 
+// A Windows-1252 path text as the system's path and back. On Linux names on
+// disk are UTF-8; on Windows the wide path holds the same characters (a
+// character cp1252 lacks comes back as "?"). Never build a path straight from
+// cp1252 text: that goes through the locale or the ANSI code page.
+std::filesystem::path PathFromCp1252(std::string_view text);
+std::string Cp1252OfPath(const std::filesystem::path& path);
+
+// The same for UTF-8 text (names from the command line or a folder listing
+// kept as text), on every system.
+std::filesystem::path PathFromUtf8(std::string_view text);
+std::string Utf8OfPath(const std::filesystem::path& path);
+
 // Case-insensitive comparison of Windows-1252 names, accented letters
 // included, as the desktop file system compares them.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -1,16 +1,15 @@
 #include "platform/system/profile.h"
 
-#include <sys/stat.h>
-
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
 
 #include "base/text.h"
 #include "platform/system/files.h"
+#include "platform/system/files_backend.h"
 #include "platform/system/folders.h"
 #include "platform/system/paths.h"
+#include "platform/system/profile_backend.h"
 
 namespace zb::platform {
 namespace {
@@ -66,10 +65,7 @@ constexpr uint64_t kSettingsFileLimit = uint64_t{64} << 20;
 
 // A file's text as last read, with what tells that the file has not changed.
 struct CachedText {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
+  FileStamp stamp;
   // Read within two seconds of its last change: a change in the same clock
   // tick of the file system (up to 2 s on some) would keep the time, so
   // such a text is never trusted again.
@@ -87,24 +83,18 @@ SettingsCache& Cache() {
   return cache;
 }
 
-bool Same(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
+constexpr int64_t kTwoSecondsNs = 2000000000;
 
-// The settings file's text, from disk only when it changed since last read.
 std::shared_ptr<const std::string> SettingsText(const std::filesystem::path& file) {
   SettingsCache& cache = Cache();
-  struct stat info;
-  if (::stat(file.c_str(), &info) != 0) {
+  const auto stamp = StampOf(file);
+  if (!stamp) {
     cache.files.erase(file);
     return nullptr;
   }
   if (auto it = cache.files.find(file); it != cache.files.end()) {
     const CachedText& c = it->second;
-    if (!c.recent && c.device == info.st_dev && c.inode == info.st_ino && c.size == info.st_size &&
-        Same(c.modified, info.st_mtim)) {
-      return c.text;
-    }
+    if (!c.recent && c.stamp == *stamp) return c.text;
   }
   ++cache.reads;
   auto bytes = ReadWholeFile(file, kSettingsFileLimit);
@@ -113,17 +103,11 @@ std::shared_ptr<const std::string> SettingsText(const std::filesystem::path& fil
     return nullptr;
   }
   CachedText entry;
-  entry.device = info.st_dev;
-  entry.inode = info.st_ino;
-  entry.size = info.st_size;
-  entry.modified = info.st_mtim;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  entry.recent = info.st_mtim.tv_sec + 2 >= now.tv_sec;
+  entry.stamp = *stamp;
+  entry.recent = stamp->modified_ns + kTwoSecondsNs >= FileClockNowNs();
   // Checked again after the read: a change meanwhile is not kept.
-  struct stat after;
-  if (::stat(file.c_str(), &after) != 0 || after.st_size != info.st_size ||
-      !Same(after.st_mtim, info.st_mtim)) {
+  const auto after = StampOf(file);
+  if (!after || after->size != stamp->size || after->modified_ns != stamp->modified_ns) {
     entry.recent = true;
   }
   entry.text = std::make_shared<const std::string>(std::move(*bytes));
@@ -149,7 +133,7 @@ std::string LookupProfileString(std::string_view contents, std::string_view sect
   return CutTo(TrimRight(default_value), size);
 }
 
-ProfileLayers ReadProfileText(std::string_view file_name) {
+std::vector<std::filesystem::path> ProfileFiles(std::string_view file_name) {
   // A bare name (no folder, no drive) is the file in the Windows folder's
   // layers; anything else is a path for the platform's path resolution.
   const bool bare = file_name.find_first_of("/\\:") == std::string_view::npos;
@@ -159,8 +143,16 @@ ProfileLayers ReadProfileText(std::string_view file_name) {
   } else if (auto path = ResolvePath(file_name)) {
     files.push_back(*path);
   }
+  return files;
+}
+
+std::string ProfileDefault(std::string_view default_value, size_t size) {
+  return CutTo(TrimRight(default_value), size);
+}
+
+ProfileLayers ReadProfileText(std::string_view file_name) {
   ProfileLayers layers;
-  for (const auto& file : files) {
+  for (const auto& file : ProfileFiles(file_name)) {
     if (auto text = SettingsText(file)) layers.texts.push_back(std::move(text));
   }
   return layers;
@@ -168,12 +160,6 @@ ProfileLayers ReadProfileText(std::string_view file_name) {
 
 uint64_t ProfileFileReads() {
   return Cache().reads;
-}
-
-std::string ReadProfileString(std::string_view section, std::string_view key,
-                              std::string_view default_value, size_t size,
-                              std::string_view file_name) {
-  return LookupProfileString(ReadProfileText(file_name), section, key, default_value, size);
 }
 
 }  // namespace zb::platform

@@ -1,12 +1,13 @@
-#include "platform/system/library.h"
-
-#include <dlfcn.h>
+// Libraries loaded at run time on Windows, where the name asked is the file
+// name itself.
+#include <windows.h>
 
 #include <cstdlib>
 #include <system_error>
 
 #include "base/text.h"
 #include "platform/system/folders.h"
+#include "platform/system/library.h"
 #include "platform/system/paths.h"
 
 namespace zb::platform {
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder part of a Windows-style name ("c:\voz\" of "c:\voz\x.dll"),
-// empty for a bare name.
 std::string_view FolderPart(std::string_view name) {
   const size_t last = name.find_last_of("\\/");
   return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
@@ -30,50 +29,31 @@ bool IsRegularFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
-void* Open(const char* file) {
-  return ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-}
-
 }  // namespace
 
 std::vector<std::string> LibraryFileNames(std::string_view windows_name) {
   const std::string_view file = FilePart(windows_name);
   if (file.empty()) return {};
-  const size_t dot = file.rfind('.');
-  const bool dll = dot != std::string_view::npos && EqualsIgnoreAsciiCase(file.substr(dot), ".dll");
-  // The desktop adds ".dll" to a name without an extension.
-  if (dot != std::string_view::npos && !dll) return {Cp1252ToUtf8(file)};
-  // Desktop names ignore case; shared libraries are named in lower case.
-  std::string base;
-  for (char c : file.substr(0, dll ? dot : file.size())) base += AsciiLower(c);
-  if (base.empty()) return {};
-  base = Cp1252ToUtf8(base);
-  return {"lib" + base + ".so", base + ".so"};
+  // The system adds ".dll" to a name without an extension.
+  if (file.find('.') == std::string_view::npos) return {Cp1252ToUtf8(file) + ".dll"};
+  return {Cp1252ToUtf8(file)};
 }
 
 std::vector<fs::path> LibrarySearchFolders() {
   std::vector<fs::path> folders;
   if (const char* list = std::getenv("ZELBAR_LIBPATH")) {
+    // Folders hold drive letters here, so ";" separates them.
     std::string_view rest(list);
     while (true) {
-      const size_t colon = rest.find(':');
-      const std::string_view entry = rest.substr(0, colon);
-      if (!entry.empty()) folders.emplace_back(entry);
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
+      const size_t semicolon = rest.find(';');
+      const std::string_view entry = rest.substr(0, semicolon);
+      if (!entry.empty()) folders.push_back(PathFromCp1252(entry));
+      if (semicolon == std::string_view::npos) break;
+      rest.remove_prefix(semicolon + 1);
     }
   }
   const fs::path bin = ExecutablePath().parent_path();
-  if (!bin.empty()) {
-    folders.push_back(bin);
-    // The build tree has lib beside bin; an installation keeps its libraries
-    // in prefix/lib/zelbar.
-    if (RunsFromBuildTree()) {
-      folders.push_back(bin.parent_path() / "lib");
-    } else {
-      folders.push_back(InstallationPrefixOf(bin) / "lib" / "zelbar");
-    }
-  }
+  if (!bin.empty()) folders.push_back(bin);
   return folders;
 }
 
@@ -93,18 +73,25 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
 
   for (const fs::path& dir : folders) {
     for (const std::string& name : names) {
-      fs::path file = FindEntryIgnoringCase(dir, name);
+      const fs::path file = FindEntryIgnoringCase(dir, name);
       if (!IsRegularFile(file)) continue;
-      // A path with a folder: dlopen then loads that file and searches nowhere.
       std::error_code ec;
       fs::path absolute = fs::absolute(file, ec);
       if (ec) continue;
-      if (void* handle = Open(absolute.c_str())) return Library(handle, std::move(absolute));
+      // A full path: the system loads that file; its own dependencies are
+      // looked for beside it first.
+      const std::string ansi = Cp1252OfPath(absolute);
+      if (HMODULE handle = ::LoadLibraryExA(ansi.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
+        return Library(reinterpret_cast<void*>(handle), std::move(absolute));
+      }
     }
   }
   if (folder.empty()) {
     for (const std::string& name : names) {
-      if (void* handle = Open(name.c_str())) return Library(handle, name);
+      const std::string bare = Utf8ToCp1252(name);
+      if (HMODULE handle = ::LoadLibraryA(bare.c_str())) {
+        return Library(reinterpret_cast<void*>(handle), PathFromCp1252(bare));
+      }
     }
   }
   return std::nullopt;
@@ -129,12 +116,13 @@ Library::~Library() {
 }
 
 void Library::Free() {
-  if (handle_) ::dlclose(handle_);
+  if (handle_) ::FreeLibrary(reinterpret_cast<HMODULE>(handle_));
   handle_ = nullptr;
 }
 
 void* Library::Symbol(const char* name) const {
-  return handle_ && name ? ::dlsym(handle_, name) : nullptr;
+  if (!handle_ || !name) return nullptr;
+  return reinterpret_cast<void*>(::GetProcAddress(reinterpret_cast<HMODULE>(handle_), name));
 }
 
 }  // namespace zb::platform
