@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The README's second command: set up, build and run every test; then the
 # same suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (in build-asan/), so memory errors are caught on every change.
-# ZELBAR_SANITIZERS=0 skips the second run.
+# (in build-asan/), so memory errors are caught on every change; then the
+# Windows build's tests under Wine (scripts/windows.sh test, in
+# build-windows/). ZELBAR_SANITIZERS=0 skips the second run, ZELBAR_WINDOWS=0
+# the third.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -22,4 +24,9 @@ if [ "${ZELBAR_SANITIZERS:-1}" != "0" ]; then
   # the long list of system voices quadratic (minutes instead of a second).
   (cd "$asan" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:intercept_strstr=0 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
+fi
+
+if [ "${ZELBAR_WINDOWS:-1}" != "0" ]; then
+  echo "== The Windows build's suite under Wine (build-windows)"
+  bash scripts/windows.sh test
 fi
