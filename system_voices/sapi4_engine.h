@@ -1,8 +1,8 @@
 // The first system-voice adapter: the speech engine of every EngineType but
-// 3, 5 and 54, over an engine-mode text-to-speech API (on this system,
-// speech-dispatcher's voices, platform/speech_dispatcher_api.h). It watches
-// the engine through two notification sinks of its own, which count the
-// texts handed over and not yet finished and tell whether audio is playing.
+// 3, 5 and 54, over an engine-mode text-to-speech API (engine_mode_api.h;
+// on Linux speech-dispatcher's voices). It watches the engine through two
+// notification sinks of its own, which count the texts handed over and not
+// yet finished and tell whether audio is playing.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "speech/engine.h"
-#include "system_voices/speech_dispatcher_api.h"
+#include "system_voices/engine_mode_api.h"
 
 namespace zb {
 

@@ -1,6 +1,6 @@
 // The second pair of system-voice adapters: the speech engines of
-// EngineType 5 and 54, over automation-style voice objects (on this system,
-// libespeak-ng in-process, platform/espeak_voice_api.h). Their logic is the
+// EngineType 5 and 54, over automation-style voice objects (voice_api.h;
+// libespeak-ng on Linux, the system's own on Windows). Their logic is the
 // same step for step; they differ only in the class of the voice object
 // they create and in how they assign the chosen voice to it. Each keeps its
 // own state; the voice speaks in the background and the adapter watches it
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "speech/engine.h"
-#include "system_voices/espeak_voice_api.h"
+#include "system_voices/voice_api.h"
 
 namespace zb {
 

@@ -1,5 +1,5 @@
-// What the calls of the system's speech APIs answer (speech_dispatcher_api.h,
-// espeak_voice_api.h): success, success that delivered nothing (an
+// What the calls of the system's speech APIs answer (engine_mode_api.h,
+// voice_api.h): success, success that delivered nothing (an
 // enumeration at its end), or failure.
 #pragma once
 

@@ -1,9 +1,11 @@
-// The text-to-speech objects the first system-voice adapter drives, over
-// speech-dispatcher (the desktop's speech service): an audio destination, an
-// enumerator of engine modes, the engine's central object with its
-// attributes, and the two notification sinks the adapter hands in. The
-// objects, calls and notifications are those of a classic engine-mode
-// speech API, and only those the adapter uses.
+// The text-to-speech objects of engine_mode_api.h over speech-dispatcher
+// (the desktop's speech service). The audio destination is the service's
+// own sound output, reached at the service's address: it cannot be created
+// when that address cannot be known, the enumerator when the service cannot
+// be reached. Speed and pitch are on the service's scale, -100 to 100 (0
+// the voice's normal). A mode's module is the service's output module, its
+// language as the service gives it, its name "module: voice" as the
+// service names them.
 //
 // Modes are speech-dispatcher's voices: every voice of every output module,
 // Brazilian Portuguese voices first, then the rest, each group in module
@@ -27,99 +29,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
-#include <string>
 
 #include "platform/system/messages.h"
-#include "system_voices/speech_api.h"
+#include "system_voices/engine_mode_api.h"
 
 namespace zb::platform {
 
 // The message the service's reports travel in to the notify window.
 inline constexpr uint32_t kSpeechDispatcherReportMessage = 0x8057;
-
-// The character set of plain text (the only one accepted).
-inline constexpr uint32_t kCharsetText = 0;
-
-// Where the engine's sound goes. With speech-dispatcher it is the service's
-// own sound output, reached at the service's address.
-class AudioMultiMediaDevice {
- public:
-  virtual ~AudioMultiMediaDevice() = default;
-};
-
-struct TtsModeInfo {
-  uint32_t mode_id = 0;  // what Select takes
-  std::string module;    // the service's output module
-  std::string voice;     // the voice's name in that module
-  std::string language;  // as the service gives it ("pt-BR")
-  std::string variant;   // "none" when the voice has none
-  // "module: voice" in UTF-8, as the service names them.
-  std::string Name() const { return module + ": " + voice; }
-};
-
-// Engine notifications. Time stamps are the program clock's milliseconds.
-class TtsNotifySink {
- public:
-  virtual ~TtsNotifySink() = default;
-  virtual ApiResult AudioStart(uint64_t time_stamp) = 0;
-  virtual ApiResult AudioStop(uint64_t time_stamp) = 0;
-};
-
-// Text-buffer notifications, for the text they were handed in with.
-class TtsBufNotifySink {
- public:
-  virtual ~TtsBufNotifySink() = default;
-  virtual ApiResult TextDataDone(uint64_t time_stamp, uint32_t flags) = 0;
-  virtual ApiResult TextDataStarted(uint64_t time_stamp) = 0;
-};
-
-// Speed and pitch on speech-dispatcher's scale, -100 to 100 (0 the voice's
-// normal). The values are read as signed numbers of their width, so a
-// negative setting passed through unchanged keeps its meaning; a value off
-// the scale is refused.
-class TtsAttributes {
- public:
-  virtual ~TtsAttributes() = default;
-  virtual ApiResult SpeedSet(uint32_t speed) = 0;
-  virtual ApiResult PitchSet(uint16_t pitch) = 0;
-};
-
-class TtsCentral {
- public:
-  virtual ~TtsCentral() = default;
-  virtual ApiResult Register(std::shared_ptr<TtsNotifySink> sink, uint32_t& key) = 0;
-  virtual ApiResult UnRegister(uint32_t key) = 0;
-  // data: Windows-1252 text with its terminating zero (what follows a zero
-  // is not read). Flags other than 0 (tagged text) are refused.
-  virtual ApiResult TextData(uint32_t character_set, uint32_t flags, std::span<const char> data,
-                             std::shared_ptr<TtsBufNotifySink> sink) = 0;
-  // Stops the sound and discards every queued text.
-  virtual ApiResult AudioReset() = 0;
-  // Nothing when the engine has no attributes object.
-  virtual std::shared_ptr<TtsAttributes> QueryAttributes() = 0;
-};
-
-class TtsEnum {
- public:
-  virtual ~TtsEnum() = default;
-  virtual ApiResult Reset() = 0;
-  // The next mode: kOk with mode filled, kFalse at the end (not a failure).
-  virtual ApiResult Next(TtsModeInfo& mode) = 0;
-  // Creates the engine of a mode, its sound going to the destination.
-  virtual ApiResult Select(uint32_t mode_id, std::shared_ptr<TtsCentral>& central,
-                           std::shared_ptr<AudioMultiMediaDevice> destination) = 0;
-};
-
-// Object creation. Nothing when the object cannot be created: the audio
-// destination when the service's address cannot be known, the enumerator
-// when the service cannot be reached.
-class TtsApi {
- public:
-  virtual ~TtsApi() = default;
-  virtual std::shared_ptr<AudioMultiMediaDevice> CreateAudioDestination() = 0;
-  virtual std::shared_ptr<TtsEnum> CreateTtsEnum() = 0;
-};
 
 // The objects over speech-dispatcher at its address (SPEECHD_ADDRESS, or the
 // user's own service, which is started when it is not running, except on the

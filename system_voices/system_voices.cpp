@@ -3,10 +3,9 @@
 #include "base/text.h"
 #include "console_link/console_link.h"
 #include "speech/engine.h"
-#include "system_voices/espeak_voice_api.h"
 #include "system_voices/sapi4_engine.h"
 #include "system_voices/sapi5_engine.h"
-#include "system_voices/speech_dispatcher_api.h"
+#include "system_voices/system_voice_apis.h"
 
 namespace zb {
 namespace {
@@ -23,19 +22,19 @@ void InstallSapi5Engines() {
   // The message queue is made first, so that it is destroyed after the
   // engines, whose voices report through it to the end.
   platform::CancelScheduled(0);
-  const auto api = platform::EspeakVoiceApi(NotifyWindow);
+  const auto api = platform::SystemVoiceApi(NotifyWindow);
   InstallSpeechEngine(EngineRoute::kSapi5, MakeSapi5Engine(api));
   InstallSpeechEngine(EngineRoute::kSapi5Second, MakeSapi5SecondEngine(api));
 }
 
 void InstallSapi4Engine() {
   platform::CancelScheduled(0);
-  InstallSpeechEngine(EngineRoute::kSapi4, std::make_unique<Sapi4Engine>(
-                                               platform::SpeechDispatcherTtsApi(NotifyWindow)));
+  InstallSpeechEngine(EngineRoute::kSapi4,
+                      std::make_unique<Sapi4Engine>(platform::SystemTtsApi(NotifyWindow)));
 }
 
 std::optional<std::vector<SystemVoice>> Sapi5Voices() {
-  const auto api = platform::EspeakVoiceApi(NotifyWindow);
+  const auto api = platform::SystemVoiceApi(NotifyWindow);
   const auto voice = api->CreateVoice(platform::kSpVoiceClass);
   std::shared_ptr<platform::VoiceTokens> tokens;
   int32_t count = 0;
@@ -53,7 +52,7 @@ std::optional<std::vector<SystemVoice>> Sapi5Voices() {
 }
 
 std::optional<std::vector<SystemVoice>> Sapi4Voices() {
-  const auto api = platform::SpeechDispatcherTtsApi(NotifyWindow);
+  const auto api = platform::SystemTtsApi(NotifyWindow);
   const auto modes = api->CreateTtsEnum();
   if (!modes) return std::nullopt;
   modes->Reset();

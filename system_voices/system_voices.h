@@ -9,9 +9,11 @@
 
 namespace zb {
 
-// Installs the adapters of EngineType 5 and 54 (libespeak-ng voices).
+// Installs the adapters of EngineType 5 and 54 (the system's voice
+// objects: libespeak-ng on Linux, the operating system's on Windows).
 void InstallSapi5Engines();
-// Installs the adapter of every other EngineType but 3 (speech-dispatcher).
+// Installs the adapter of every other EngineType but 3 (the system's engine
+// modes: speech-dispatcher on Linux, none on Windows).
 void InstallSapi4Engine();
 
 struct SystemVoice {
@@ -21,9 +23,9 @@ struct SystemVoice {
 };
 
 // The voices of EngineType 5 and 54, in the order the adapters number
-// them; nothing when libespeak-ng cannot start.
+// them; nothing when the voice objects cannot start.
 std::optional<std::vector<SystemVoice>> Sapi5Voices();
-// The voices of the other EngineTypes; nothing when speech-dispatcher
+// The voices of the other EngineTypes; nothing when the engine modes
 // cannot be reached.
 std::optional<std::vector<SystemVoice>> Sapi4Voices();
 
