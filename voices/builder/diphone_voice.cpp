@@ -29,7 +29,13 @@ constexpr float kSilenceThreshold = 0.01f;
 constexpr size_t kClosureSamples = 275;  // 25 ms before a voiceless burst
 constexpr size_t kFadeInSamples = 22;
 constexpr size_t kFadeOutSamples = 44;
-constexpr size_t kKeepMargin = 88;      // 8 ms
+constexpr size_t kKeepMargin = 88;  // 8 ms
+// The silence between a stop's burst and its vowel: 2 ms or more below a
+// quarter of the trimming threshold. espeak-ng ends the burst abruptly; it
+// is faded out over 3 ms into that silence, and the vowel in over 2 ms.
+constexpr float kGapThreshold = kSilenceThreshold / 4;
+constexpr size_t kLeastGap = 22;
+constexpr size_t kGapFadeOut = 33;
 constexpr float kObstruentGain = 2.0f;  // +6 dB
 constexpr size_t kObstruentRamp = 110;  // 10 ms back to the vowel's level
 
@@ -89,6 +95,7 @@ std::vector<float> Shape(const Rendering& r, double step, bool voiced_end, size_
                  : e.end;
   std::vector<float> cut(s.begin() + static_cast<long>(e.begin),
                          s.begin() + static_cast<long>(end));
+  FadeIntoGaps(cut, kGapThreshold, kLeastGap, kGapFadeOut, kFadeInSamples);
   FadeIn(cut, kFadeInSamples);
   FadeOut(cut, kFadeOutSamples);
   return cut;

@@ -50,6 +50,27 @@ void FadeOut(std::span<float> sound, size_t n) {
   }
 }
 
+size_t FadeIntoGaps(std::span<float> sound, float threshold, size_t least_gap, size_t fade_out,
+                    size_t fade_in) {
+  const auto quiet = [&](size_t i) { return std::fabs(sound[i]) <= threshold; };
+  size_t gaps = 0;
+  size_t i = 0;
+  while (i < sound.size() && quiet(i)) ++i;  // leading silence is not a gap
+  while (i < sound.size()) {
+    if (!quiet(i)) {
+      ++i;
+      continue;
+    }
+    const size_t begin = i;
+    while (i < sound.size() && quiet(i)) ++i;
+    if (i == sound.size() || i - begin < least_gap) continue;  // trailing silence, or too short
+    ++gaps;
+    FadeOut(sound.first(begin), fade_out);
+    FadeIn(sound.subspan(i), fade_in);
+  }
+  return gaps;
+}
+
 double Rms(std::span<const float> sound) {
   if (sound.empty()) return 0;
   double sum = 0;

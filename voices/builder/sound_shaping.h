@@ -32,6 +32,15 @@ size_t QuietPhaseEnd(std::span<const float> sound, size_t begin, size_t end, int
 void FadeIn(std::span<float> sound, size_t n);
 void FadeOut(std::span<float> sound, size_t n);
 
+// Fades the sound on both sides of every stretch inside it of at least
+// least_gap samples no louder than threshold (the silence between a stop's
+// burst and its vowel): fade_out samples before it ramp down into it and
+// fade_in samples after it ramp up, so that a burst does not stop with a
+// step into silence. The edges of the sound and its length are left alone.
+// Gives back how many such stretches it found.
+size_t FadeIntoGaps(std::span<float> sound, float threshold, size_t least_gap, size_t fade_out,
+                    size_t fade_in);
+
 // Root mean square and peak magnitude of a stretch.
 double Rms(std::span<const float> sound);
 float Peak(std::span<const float> sound);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "base/text.h"
 #include "platform/system/profile.h"
@@ -100,6 +101,54 @@ TEST(VoiceData, UnitsAreTrimmedAndLevelled) {
     const double mean = vowel_rms_sum / vowels;
     EXPECT_GT(mean, 10) << voice;
     EXPECT_LT(mean, 40) << voice;
+  }
+}
+
+// The root mean square of the steps between samples within 10 ms of at,
+// the step at it left out: the sound's own spread there.
+double SpreadAround(std::span<const uint8_t> s, size_t at) {
+  double sum = 0;
+  int n = 0;
+  for (size_t j = at > kEdge ? at - kEdge : 1; j < std::min(s.size(), at + kEdge); ++j) {
+    if (j != at) sum += std::pow(double(s[j]) - s[j - 1], 2), ++n;
+  }
+  return n > 0 ? std::sqrt(sum / n) : 0;
+}
+
+TEST(VoiceData, SoundStopsAndStartsWithoutAStepAtSilenceInsideAUnit) {
+  // The silence between a stop's burst and its vowel: the synthesizer plays
+  // it as it is, so the burst must not stop on a step that is heard (more
+  // than a few levels, and more than the sound's own spread around it).
+  constexpr size_t kGap = 12;
+  constexpr int kHeard = 4;
+  for (const char* voice : kInventories) {
+    const auto index = ReadFileBytes(DiphonesDir() / (std::string(voice) + ".IND"));
+    const auto data = ReadFileBytes(DiphonesDir() / (std::string(voice) + ".DIF"));
+    ASSERT_TRUE(index && data);
+    size_t gaps = 0;
+    for (const auto& r : ParseIndex(*index)) {
+      const auto s = std::span<const uint8_t>(*data).subspan(r.offset, r.length);
+      size_t i = 0;
+      while (i < s.size() && s[i] == 128) ++i;  // a closure before the burst
+      while (i < s.size()) {
+        if (s[i] != 128) {
+          ++i;
+          continue;
+        }
+        const size_t begin = i;
+        while (i < s.size() && s[i] == 128) ++i;
+        if (i == s.size() || i - begin < kGap) continue;
+        ++gaps;
+        for (const size_t at : {begin, i}) {
+          const int step = std::abs(int(s[at]) - s[at - 1]);
+          EXPECT_FALSE(step > kHeard && step > SpreadAround(s, at))
+              << voice << " " << r.name << ": a step of " << step << " at " << at << ", "
+              << SpreadAround(s, at) << " around it";
+        }
+      }
+    }
+    // The k, p and t units of either speed have such a silence.
+    EXPECT_GT(gaps, 10u) << voice;
   }
 }
 
