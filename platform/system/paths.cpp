@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "platform/system/folders.h"
+#include "platform/system/paths_backend.h"
 
 namespace zb::platform {
 namespace fs = std::filesystem;
@@ -84,11 +85,11 @@ std::optional<Parts> NamesBelow(const fs::path& folder, const fs::path& path) {
   auto p = path.begin();
   for (; f != folder.end(); ++f, ++p) {
     if (f->empty()) continue;  // a trailing separator of the folder
-    if (p == path.end() || *f != *p) return std::nullopt;
+    if (p == path.end() || !SameEntryName(*f, *p)) return std::nullopt;
   }
   Parts names;
   for (; p != path.end(); ++p) {
-    if (!p->empty()) names.push_back(Utf8ToCp1252(p->string()));
+    if (!p->empty()) names.push_back(Cp1252OfPath(*p));
   }
   return names;
 }
@@ -138,12 +139,12 @@ Drives& TheDrives() {
 // name order) that matches without regard to case.
 std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& name) {
   std::error_code ec;
-  const fs::path exact = folder / Cp1252ToUtf8(name);
+  const fs::path exact = folder / PathFromCp1252(name);
   if (fs::exists(exact, ec)) return exact;
   std::optional<fs::path> found;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const fs::path candidate = entry.path();
-    if (!SameNameIgnoringCase(Utf8ToCp1252(candidate.filename().string()), name)) continue;
+    if (!SameNameIgnoringCase(Cp1252OfPath(candidate.filename()), name)) continue;
     if (!found || candidate.filename() < found->filename()) found = candidate;
   }
   return found;
@@ -166,18 +167,36 @@ std::string WindowsForm(char drive, const Parts& names) {
   return text;
 }
 
-std::optional<fs::path> ResolveNames(char drive, const Parts& names) {
-  auto folder = DriveFolder(drive);
-  if (!folder) return std::nullopt;
-  fs::path path = *folder;
+// The names resolved below one folder: as many as exist followed without
+// regard to case, the rest appended as written; found counts the first.
+fs::path ResolveBelow(const fs::path& folder, const Parts& names, size_t& found) {
+  fs::path path = folder;
   size_t i = 0;
   for (; i < names.size(); ++i) {
     auto entry = FindEntry(path, names[i]);
     if (!entry) break;
     path = *entry;
   }
-  for (; i < names.size(); ++i) path /= Cp1252ToUtf8(names[i]);
+  found = i;
+  for (; i < names.size(); ++i) path /= PathFromCp1252(names[i]);
   return path;
+}
+
+// A drive may stand for more than one folder (DriveFolders): the one where
+// more of the path exists wins, the first on a tie.
+std::optional<fs::path> ResolveNames(char drive, const Parts& names) {
+  std::optional<fs::path> best;
+  size_t best_found = 0;
+  for (const fs::path& folder : DriveFolders(drive)) {
+    size_t found = 0;
+    fs::path path = ResolveBelow(folder, names, found);
+    if (!best || found > best_found) {
+      best = std::move(path);
+      best_found = found;
+    }
+    if (found == names.size()) break;
+  }
+  return best;
 }
 
 }  // namespace
@@ -201,16 +220,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string FoldNameCase(std::string_view name) {
   return Cp1252Upper(name);
-}
-
-std::optional<fs::path> DriveFolder(char drive) {
-  if (!IsDriveLetter(drive)) return std::nullopt;
-  const char upper = AsciiUpper(drive);
-  const std::string variable = std::string("ZELBAR_DRIVE_") + upper;
-  if (const char* value = std::getenv(variable.c_str()); value && *value) return fs::path(value);
-  if (upper == 'C') return DataRoot();
-  if (upper == 'Z') return fs::path("/");
-  return std::nullopt;
 }
 
 std::optional<fs::path> ResolvePath(std::string_view path) {

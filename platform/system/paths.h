@@ -1,12 +1,19 @@
 // Windows-style paths as the settings and the speech code write them
 // ("c:\qelmar\som\letras\", "\ZELBAR.INI", "portug.nrl"), resolved to files
-// on this system. A drive letter maps to a folder: ZELBAR_DRIVE_C ..
-// ZELBAR_DRIVE_Z name them; C: defaults to the data root and Z: to "/";
-// other letters are not mapped unless a variable names them. "\" and "/"
-// both separate; a name that does not exist exactly is matched without
-// regard to case. Each drive keeps its own current folder and one drive is
-// the current drive, as the programs written against drive letters expect.
-// Paths are Windows-1252 text; names on disk are UTF-8.
+// on this system. "\" and "/" both separate; ".." never climbs above a
+// drive's root; a name that does not exist exactly is matched without regard
+// to case. Each drive keeps its own current folder and one drive is the
+// current drive, as the programs written against drive letters expect.
+// Paths are Windows-1252 text.
+//
+// On Linux a drive letter maps to a folder: ZELBAR_DRIVE_C .. ZELBAR_DRIVE_Z
+// name them; C: defaults to the data root and Z: to "/"; other letters are
+// not mapped unless a variable names them. Names on disk are UTF-8.
+//
+// On Windows the drive letters are the system's own. A path on C: that does
+// not exist there is looked up below the data root as well (C:\qelmar\x finds
+// <data root>\qelmar\x), so an unpacked zip runs from any folder; where more
+// of the path exists on the real C:, that wins.
 #pragma once
 
 #include <filesystem>

@@ -1,13 +1,42 @@
-// Path text conversion through the system's own code page tables: cp1252
-// bytes to the wide names Windows keeps, and back.
+// Drives and path text on Windows: drive letters are the system's own, and
+// cp1252 bytes convert to the wide names Windows keeps through its code page
+// tables.
 #include <windows.h>
 
 #include <climits>
 #include <string>
 
+#include "base/text.h"
+#include "platform/system/folders.h"
 #include "platform/system/paths.h"
+#include "platform/system/paths_backend.h"
 
 namespace zb::platform {
+namespace fs = std::filesystem;
+
+std::optional<fs::path> DriveFolder(char drive) {
+  if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) return std::nullopt;
+  const char upper = AsciiUpper(drive);
+  if ((::GetLogicalDrives() & (DWORD{1} << (upper - 'A'))) == 0) return std::nullopt;
+  return fs::path(std::wstring{static_cast<wchar_t>(upper), L':', L'\\'});
+}
+
+// C: also stands for the data root, below the real C:\. The settings and the
+// speech code name their files on C: ("C:\qelmar\som\letras\"), and an
+// unpacked zip run from any folder keeps them in its data root
+// (<data root>\qelmar\som\letras\). The real C: wins where the path exists
+// there, as on a machine set up with C:\qelmar.
+std::vector<fs::path> DriveFolders(char drive) {
+  auto folder = DriveFolder(drive);
+  if (!folder) return {};
+  if (AsciiUpper(drive) != 'C') return {*folder};
+  return {*folder, DataRoot()};
+}
+
+// Windows compares names without regard to case.
+bool SameEntryName(const fs::path& a, const fs::path& b) {
+  return FoldNameCase(Cp1252OfPath(a)) == FoldNameCase(Cp1252OfPath(b));
+}
 
 std::filesystem::path PathFromCp1252(std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return {};

@@ -225,7 +225,8 @@ std::optional<RegistryKey> RegistryKey::Open(RegistryRoot root, std::string_view
   std::string wanted = root_name;
   if (const std::string rest = NormalKeyPath(key_path); !rest.empty()) wanted += "\\" + rest;
   RegistryKey key;
-  bool exists = false;
+  key.native_ = OpenNative(root, key_path);
+  bool exists = key.native_ != nullptr;
   // A key exists when any layer names it; per value name the first layer
   // that has the value wins.
   for (const std::string& text : ReadRegistryFiles()) {
@@ -249,6 +250,9 @@ const RegistryValue* RegistryKey::Find(std::string_view value_name) const {
 }
 
 std::optional<RegistryValueInfo> RegistryKey::Query(std::string_view value_name) const {
+  if (auto native = NativeValue(value_name)) {
+    return RegistryValueInfo{native->type, static_cast<uint32_t>(native->data.size())};
+  }
   const RegistryValue* value = Find(value_name);
   if (!value) return std::nullopt;
   return RegistryValueInfo{value->type, static_cast<uint32_t>(value->data.size())};
@@ -256,7 +260,9 @@ std::optional<RegistryValueInfo> RegistryKey::Query(std::string_view value_name)
 
 std::optional<RegistryValueInfo> RegistryKey::Read(std::string_view value_name,
                                                    std::span<uint8_t> buffer) const {
-  const RegistryValue* value = Find(value_name);
+  // The system's value wins over the files'.
+  const auto native = NativeValue(value_name);
+  const RegistryValue* value = native ? &*native : Find(value_name);
   if (!value || value->data.size() > buffer.size()) return std::nullopt;
   std::copy(value->data.begin(), value->data.end(), buffer.begin());
   return RegistryValueInfo{value->type, static_cast<uint32_t>(value->data.size())};

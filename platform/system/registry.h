@@ -1,14 +1,18 @@
-// The registry, kept as a text file "registry.txt" in the Windows folder
-// (format in the README); with the user's folder layered over the shipped
-// one, a value the user's file lacks is read from the shipped file. Keys are
-// opened for reading; a value is asked for its type and size first and then
-// read, as the desktop's registry calls work. Key paths and value names are
+// The registry. On Linux it is kept as a text file "registry.txt" in the
+// Windows folder (format in the README); with the user's folder layered over
+// the shipped one, a value the user's file lacks is read from the shipped
+// file. On Windows the system's registry is read first, and a value it lacks
+// is read from the same registry.txt files: an unpacked zip cannot write the
+// registry, and the shipped file names the voice database. Keys are opened
+// for reading; a value is asked for its type and size first and then read,
+// as the system's registry calls work. Key paths and value names are
 // compared without regard to case; the empty value name is the key's default
 // value. Texts are Windows-1252.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,8 +52,9 @@ struct RegistryValue {
 // the object's life.
 class RegistryKey {
  public:
-  // Nothing when the key does not exist. A key exists when a file names it
-  // or one of its subkeys. A trailing backslash of the path is ignored.
+  // Nothing when the key does not exist. A key exists when the system's
+  // registry has it, or a file names it or one of its subkeys. A trailing
+  // backslash of the path is ignored.
   static std::optional<RegistryKey> Open(RegistryRoot root, std::string_view key_path);
 
   // The type and size of a value; nothing when the key has no such value.
@@ -62,7 +67,13 @@ class RegistryKey {
 
  private:
   const RegistryValue* Find(std::string_view value_name) const;
-  // Value names upper-cased for the case-free lookup.
+  // The system's own key, where there is a registry; null otherwise.
+  static std::shared_ptr<void> OpenNative(RegistryRoot root, std::string_view key_path);
+  // The value as the system's key holds it; nothing when it has none.
+  std::optional<RegistryValue> NativeValue(std::string_view value_name) const;
+
+  std::shared_ptr<void> native_;
+  // From the files: value names upper-cased for the case-free lookup.
   std::map<std::string, RegistryValue> values_;
 };
 
