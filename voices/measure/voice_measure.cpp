@@ -7,6 +7,7 @@
 //   voice_measure diphone INVENTORY.IND INVENTORY.DIF
 //   voice_measure prosody ZELBAR [DURATION_FACTOR] [--each]
 //   voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav [--list]
+//   voice_measure balance ZELBAR [--each]
 
 #include <unistd.h>
 
@@ -200,8 +201,7 @@ prosody::Utterance HeardUtterance(const std::string& zelbar, const std::string& 
 
 // espeak-ng's utterance of a text: its phoneme events as phones, a pause
 // event of 100 ms or more (or the end) ending a phrase, and its pitch track.
-prosody::Utterance EspeakUtterance(EspeakSession& session, const std::string& text) {
-  const Rendering r = session.Speak(text);
+prosody::Utterance EspeakUtterance(const Rendering& r) {
   prosody::Utterance u;
   u.pitch_is_contour = false;
   const double total = 1000.0 * static_cast<double>(r.samples.size()) / r.sample_rate;
@@ -233,6 +233,9 @@ prosody::Utterance EspeakUtterance(EspeakSession& session, const std::string& te
   const std::vector<float> x = Samples(r);
   u.pitch = prosody::TrackPitch(x, r.sample_rate);
   return u;
+}
+prosody::Utterance EspeakUtterance(EspeakSession& session, const std::string& text) {
+  return EspeakUtterance(session.Speak(text));
 }
 
 void PrintProsody(const char* who, const std::vector<prosody::Utterance>& all,
@@ -320,6 +323,139 @@ int MeasureProsody(const std::string& zelbar, double factor, bool each) {
   return 0;
 }
 
+// Sentences rich in voiceless fricatives, for their level against vowels.
+constexpr const char* kBalanceSentences[] = {
+    "A fazenda fica longe da cidade, disse o chefe.",
+    "Os seis sapos saltaram sobre as folhas secas.",
+    "Fiz o suco de frutas frescas para a festa.",
+    "O chá esfriou enquanto ela lia a carta.",
+    "As crianças fecharam a porta da sala depressa.",
+    "Faça silêncio, o bebê está dormindo.",
+    "Essa semana choveu sem parar na serra.",
+    "O sol forte secou as roupas no varal.",
+    "Ficamos sentados na sombra das árvores.",
+    "Ele sempre chega cedo à fábrica de sapatos.",
+    "O peixe fresco custa seis reais o quilo.",
+    "Sua filha faz física na faculdade federal.",
+    "Os sinos soaram às sete horas da manhã.",
+    "Acho que a chave ficou em cima da mesa.",
+    "Passamos as férias na casa dos nossos avós.",
+    "O fogo se espalhou pela floresta seca.",
+    "Esse sofá é macio, mas o assento é fundo.",
+    "Fechei a caixa e escrevi o endereço.",
+    "A chuva fina caiu sobre o campo de feijão.",
+    "Sexta-feira faremos uma surpresa para a professora.",
+};
+
+// The voiceless fricatives of the engine's phoneme set and espeak-ng's.
+bool IsVoicelessFricative(std::string_view s) {
+  return s == "f" || s == "s" || s == "S" || s == "s2";
+}
+
+struct Balance {
+  std::vector<Stretch> fricatives, vowels;
+};
+
+// The fricative and vowel stretches of an utterance. "y" is a vowel of
+// espeak-ng's (a final e) but the engine's glide.
+void AddStretches(const prosody::Utterance& u, bool y_is_vowel, Balance& b) {
+  for (const prosody::Phone& p : u.phones) {
+    const Stretch s{p.start_ms, p.duration_ms};
+    if (IsVoicelessFricative(p.symbol)) {
+      b.fricatives.push_back(s);
+    } else if (prosody::IsVowel(p.symbol) && (y_is_vowel || p.symbol != "y")) {
+      b.vowels.push_back(s);
+    }
+  }
+}
+
+struct BalanceFigures {
+  double fricatives_db = 0, vowels_db = 0, high_share_db = 0;
+  double balance() const { return fricatives_db - vowels_db; }
+};
+
+// The band of the fricatives' top that the diphone voice's rate loses and
+// the engine's keeps.
+constexpr double kHighLo = 5000, kHighHi = 6300;
+
+BalanceFigures Measure(std::span<const float> x, int rate, const Balance& b) {
+  return {StretchLevel(x, rate, b.fricatives), StretchLevel(x, rate, b.vowels),
+          BandShare(x, rate, b.fricatives, kHighLo, kHighHi)};
+}
+
+void PrintBalance(const char* who, const BalanceFigures& f) {
+  std::printf(
+      "%s: voiceless fricatives %.1f dB, vowels %.1f dB: %.1f dB against the vowels; "
+      "%.1f dB of the fricatives' power at %.0f-%.0f Hz\n",
+      who, f.fricatives_db, f.vowels_db, f.balance(), f.high_share_db, kHighLo, kHighHi);
+}
+
+// The level of the voiceless fricatives (f, s, ch) against the vowels, the
+// middle half of each phone, in the engine's sound (`zelbar wav`, timed by
+// its phoneme lines) and in espeak-ng's pt-br voice (timed by its events),
+// over sentences rich in fricatives; and how much of the fricatives' power
+// lies at the top of the band.
+int MeasureBalance(const std::string& zelbar, bool each) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("voice_measure_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(InstalledPtBrVoiceFile(), folder / "ptbr",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto session = EspeakSession::Start(folder / "ptbr", 175);
+  if (!session) {
+    std::filesystem::remove_all(folder);
+    std::fprintf(stderr, "voice_measure: espeak-ng: %s\n", session.error().c_str());
+    return 1;
+  }
+  std::vector<float> engine_sound, espeak_sound;
+  Balance engine, espeak;
+  int engine_rate = 0, espeak_rate = 0;
+  for (const char* text : kBalanceSentences) {
+    // The engine at its shipped rate, 0.8 times the lines' durations.
+    prosody::Utterance u = prosody::ReadPhoLines(PhoLinesOf(zelbar, text), 0.8);
+    const std::filesystem::path wav = folder / "balance.wav";
+    const std::string command = "'" + zelbar + "' wav '" + wav.string() + "' '" + text + "'";
+    std::vector<float> x;
+    if (std::system(command.c_str()) == 0) x = WavSamples(wav, engine_rate);
+    if (x.empty() || u.phones.empty()) {
+      std::filesystem::remove_all(folder);
+      std::fprintf(stderr, "voice_measure: %s gave no sound for \"%s\"\n", zelbar.c_str(), text);
+      return 1;
+    }
+    // Each sentence's stretches shifted to where its sound lies in the whole.
+    const double offset_ms = 1000.0 * static_cast<double>(engine_sound.size()) / engine_rate;
+    for (auto& p : u.phones) p.start_ms += offset_ms;
+    Balance one;
+    AddStretches(u, false, one);
+    AddStretches(u, false, engine);
+    engine_sound.insert(engine_sound.end(), x.begin(), x.end());
+
+    const Rendering r = session->Speak(text);
+    espeak_rate = r.sample_rate;
+    prosody::Utterance e = EspeakUtterance(r);
+    const std::vector<float> y = Samples(r);
+    const double espeak_offset_ms = 1000.0 * static_cast<double>(espeak_sound.size()) / espeak_rate;
+    for (auto& p : e.phones) p.start_ms += espeak_offset_ms;
+    Balance other;
+    AddStretches(e, true, other);
+    AddStretches(e, true, espeak);
+    espeak_sound.insert(espeak_sound.end(), y.begin(), y.end());
+    if (each) {
+      const BalanceFigures a = Measure(engine_sound, engine_rate, one);
+      const BalanceFigures b = Measure(espeak_sound, espeak_rate, other);
+      std::printf("  %6.1f dB, espeak-ng %6.1f dB: %s\n", a.balance(), b.balance(), text);
+    }
+  }
+  std::filesystem::remove_all(folder);
+  const BalanceFigures a = Measure(engine_sound, engine_rate, engine);
+  const BalanceFigures b = Measure(espeak_sound, espeak_rate, espeak);
+  PrintBalance("engine (zelbar wav)", a);
+  PrintBalance("espeak-ng pt-br, 175 words a minute", b);
+  std::printf("difference: %.1f dB against the vowels, %.1f dB at the top\n",
+              a.balance() - b.balance(), a.high_share_db - b.high_share_db);
+  return 0;
+}
+
 // Clicks at the joins of a recording the diphone voice made (8-bit, 11025
 // samples a second, as the record device keeps it): the units are found in
 // the recording by their bytes, each place where one starts is a join, and
@@ -397,6 +533,8 @@ int main(int argc, char** argv) {
     if (kind == "diphone" && argc == 4) return zb::voices::MeasureDiphone(argv[2], argv[3]);
     if (kind == "clicks" && (argc == 5 || argc == 6))
       return zb::voices::MeasureClicks(argv[2], argv[3], argv[4], argc == 6);
+    if (kind == "balance" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--each")))
+      return zb::voices::MeasureBalance(argv[2], argc == 4);
     if (kind == "prosody" && argc >= 3) {
       const bool each = std::string(argv[argc - 1]) == "--each";
       const int rest = argc - (each ? 1 : 0);
@@ -411,6 +549,7 @@ int main(int argc, char** argv) {
                "usage: voice_measure engine DATABASE\n"
                "       voice_measure diphone INVENTORY.IND INVENTORY.DIF\n"
                "       voice_measure prosody ZELBAR [DURATION_FACTOR] [--each]\n"
-               "       voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav [--list]\n");
+               "       voice_measure clicks INVENTORY.IND INVENTORY.DIF RECORDING.wav [--list]\n"
+               "       voice_measure balance ZELBAR [--each]\n");
   return 2;
 }

@@ -19,7 +19,72 @@ double Correlation(std::span<const float> x, long from, long length, long lag) {
   return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
 }
 
+// The sample range [begin, end) of a stretch's middle half, within x.
+std::pair<size_t, size_t> MiddleHalf(size_t size, int rate, const Stretch& s) {
+  const double from = (s.start_ms + s.duration_ms / 4) * rate / 1000.0;
+  const double to = (s.start_ms + 3 * s.duration_ms / 4) * rate / 1000.0;
+  const auto clip = [&](double v) {
+    return static_cast<size_t>(std::clamp(v, 0.0, static_cast<double>(size)));
+  };
+  return {clip(std::round(from)), clip(std::round(to))};
+}
+
+double Decibels(double power) {
+  return power > 0 ? 10 * std::log10(power) : kNoLevel;
+}
+
 }  // namespace
+
+double StretchLevel(std::span<const float> x, int rate, const std::vector<Stretch>& stretches) {
+  double sum = 0;
+  size_t n = 0;
+  for (const Stretch& s : stretches) {
+    const auto [begin, end] = MiddleHalf(x.size(), rate, s);
+    for (size_t i = begin; i < end; ++i) sum += double(x[i]) * x[i];
+    n += end - begin;
+  }
+  return n > 0 ? Decibels(sum / static_cast<double>(n)) : kNoLevel;
+}
+
+double BandShare(std::span<const float> x, int rate, const std::vector<Stretch>& stretches,
+                 double lo_hz, double hi_hz) {
+  constexpr size_t kFrame = 512;
+  if (x.size() < kFrame) return kNoLevel;
+  std::vector<double> window(kFrame), cosine(kFrame), sine(kFrame);
+  for (size_t k = 0; k < kFrame; ++k) {
+    const double angle = 2 * std::numbers::pi * static_cast<double>(k) / kFrame;
+    window[k] = 0.5 - 0.5 * std::cos(angle);
+    cosine[k] = std::cos(angle);
+    sine[k] = std::sin(angle);
+  }
+  double band = 0, whole = 0;
+  const auto add_frame = [&](size_t from) {
+    // Bins 1 .. N/2 - 1 by a direct transform: few frames, no library.
+    for (size_t bin = 1; bin < kFrame / 2; ++bin) {
+      double re = 0, im = 0;
+      for (size_t k = 0; k < kFrame; ++k) {
+        const double v = window[k] * x[from + k];
+        re += v * cosine[bin * k % kFrame];
+        im -= v * sine[bin * k % kFrame];
+      }
+      const double power = re * re + im * im;
+      const double hz = static_cast<double>(bin) * rate / kFrame;
+      whole += power;
+      if (hz >= lo_hz && hz < hi_hz) band += power;
+    }
+  };
+  for (const Stretch& s : stretches) {
+    const auto [begin, end] = MiddleHalf(x.size(), rate, s);
+    if (end <= begin) continue;
+    if (end - begin < kFrame) {
+      const size_t centre = (begin + end) / 2;
+      add_frame(std::min(centre > kFrame / 2 ? centre - kFrame / 2 : 0, x.size() - kFrame));
+      continue;
+    }
+    for (size_t from = begin; from + kFrame <= end; from += kFrame / 2) add_frame(from);
+  }
+  return whole > 0 && band > 0 ? Decibels(band / whole) : kNoLevel;
+}
 
 std::vector<double> TrackF0(std::span<const float> x, int rate, double expected_hz) {
   const std::vector<float> low = LowPass(x, 1.5 * expected_hz, rate);

@@ -22,6 +22,25 @@ std::vector<double> BandLevels(std::span<const float> x, int rate, long centre, 
 // Mean absolute difference in dB between two band levels.
 double SpectralDistance(const std::vector<double>& a, const std::vector<double>& b);
 
+// A stretch of a sound, in milliseconds from its start.
+struct Stretch {
+  double start_ms = 0;
+  double duration_ms = 0;
+};
+
+// The level in dB of full scale of the middle halves of the stretches taken
+// together (their mean power), away from the transitions at their edges;
+// kNoLevel when no sample of x lies in them.
+inline constexpr double kNoLevel = -200;
+double StretchLevel(std::span<const float> x, int rate, const std::vector<Stretch>& stretches);
+
+// The power between lo_hz and hi_hz against the whole power of the middle
+// halves of the stretches, in dB, from Hann-windowed frames of 512 samples
+// (a stretch's middle half shorter than a frame gives one frame around its
+// centre); kNoLevel when there is no frame or no power.
+double BandShare(std::span<const float> x, int rate, const std::vector<Stretch>& stretches,
+                 double lo_hz, double hi_hz);
+
 // The q-quantile (0..1) of values; 0 for none.
 double Quantile(std::vector<double> values, double q);
 

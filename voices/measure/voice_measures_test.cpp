@@ -50,6 +50,57 @@ TEST(SpectralDistance, IsZeroForOneSoundAndGrowsWithTheFormantMoving) {
   EXPECT_TRUE(BandLevels(std::vector<float>(4000, 0.0f), 16000, 2000, period).empty());
 }
 
+std::vector<float> Sines(const std::vector<std::pair<double, double>>& hz_and_amplitude, int rate,
+                         size_t length) {
+  std::vector<float> x(length, 0.0f);
+  for (size_t i = 0; i < length; ++i) {
+    for (const auto& [hz, a] : hz_and_amplitude)
+      x[i] += static_cast<float>(a * std::sin(2 * std::numbers::pi * hz * i / rate));
+  }
+  return x;
+}
+
+TEST(StretchLevel, IsTheMeanPowerOfTheMiddleHalvesOfTheStretches) {
+  constexpr int kRate = 16000;
+  // 0.1 s of a sine of amplitude 0.5 between two loud clicks at its edges.
+  std::vector<float> x = Sines({{1000, 0.5}}, kRate, 1600);
+  for (size_t i = 0; i < 200; ++i) x[i] = x[1599 - i] = 1.0f;
+  const double sine_db = 20 * std::log10(0.5 / std::sqrt(2.0));
+  EXPECT_NEAR(StretchLevel(x, kRate, {{0, 100}}), sine_db, 0.1);
+  // Two stretches: a silent one of the same length halves the power.
+  x.resize(3200, 0.0f);
+  EXPECT_NEAR(StretchLevel(x, kRate, {{0, 100}, {100, 100}}), sine_db - 10 * std::log10(2.0), 0.1);
+  EXPECT_EQ(StretchLevel(x, kRate, {{100, 100}}), kNoLevel);  // silence
+  EXPECT_EQ(StretchLevel(x, kRate, {{500, 100}}), kNoLevel);  // past the end
+  EXPECT_EQ(StretchLevel(x, kRate, {}), kNoLevel);
+}
+
+TEST(BandShare, IsThePartOfThePowerInTheBand) {
+  constexpr int kRate = 16000;
+  struct Case {
+    std::vector<std::pair<double, double>> sines;
+    double share_db;
+  };
+  const Case cases[] = {
+      {{{5600, 0.3}}, 0},                   // all of it
+      {{{5600, 0.3}, {1000, 0.3}}, -3.01},  // half of it
+      {{{5600, 0.1}, {1000, 0.3}}, -10.0},  // a tenth
+  };
+  for (const Case& c : cases) {
+    const auto x = Sines(c.sines, kRate, 8000);
+    EXPECT_NEAR(BandShare(x, kRate, {{0, 500}}, 5000, 6300), c.share_db, 0.2) << c.share_db;
+  }
+  // Sound on both sides of the band leaves it nearly empty.
+  EXPECT_LT(
+      BandShare(Sines({{1000, 0.3}, {7000, 0.3}}, kRate, 8000), kRate, {{0, 500}}, 5000, 6300),
+      -50);
+  // A stretch shorter than a frame is measured on one frame around it.
+  const auto x = Sines({{5600, 0.3}}, kRate, 8000);
+  EXPECT_NEAR(BandShare(x, kRate, {{200, 10}}, 5000, 6300), 0, 0.1);
+  EXPECT_EQ(BandShare(std::vector<float>(8000, 0.0f), kRate, {{0, 500}}, 5000, 6300), kNoLevel);
+  EXPECT_EQ(BandShare(x, kRate, {}, 5000, 6300), kNoLevel);
+}
+
 }  // namespace
 }  // namespace zb::voices
 
