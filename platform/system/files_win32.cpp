@@ -136,7 +136,7 @@ HANDLE WriteTemporary(const fs::path& file, std::string_view bytes, fs::path& te
   DWORD error = 0;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temp = TemporaryName(file, attempt);
-    created = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+    created = ::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created != INVALID_HANDLE_VALUE) break;
@@ -310,7 +310,7 @@ int StartFileWhole(const fs::path& file, std::string_view first_bytes, std::stri
   if (!h.valid()) return -1;
   // The handle was opened sharing deletion, so the open file can be renamed.
   if (!PutInPlace(temp, file, reason)) return -1;
-  const int fd = DescriptorOf(h.release(), _O_APPEND);
+  const int fd = DescriptorOf(h.release(), 0);
   if (fd < 0) reason = NameOf(file) + ": cannot be written: no descriptor";
   return fd;
 }
