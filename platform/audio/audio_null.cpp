@@ -9,10 +9,10 @@
 #include <memory>
 #include <mutex>
 
-#include "base/text.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/wave_recorder.h"
 #include "platform/system/clock.h"
+#include "platform/system/paths.h"
 
 namespace zb::platform {
 namespace {
@@ -246,10 +246,9 @@ std::unique_ptr<AudioBackend> MakeNullAudio() {
 
 std::unique_ptr<AudioBackend> MakeRecordAudio(const std::string& file, std::string& why) {
 #if defined(_WIN32)
-  // Paths are wide there: the name is converted, not read in the locale's
-  // code page.
-  const std::string utf8 = Cp1252ToUtf8(file);
-  const std::filesystem::path name(std::u8string(utf8.begin(), utf8.end()));
+  // Paths are wide there: the name is converted, not read in the ANSI code
+  // page. On Linux it reaches the file system byte for byte.
+  const std::filesystem::path name = PathFromCp1252(file);
 #else
   const std::filesystem::path name(file);
 #endif

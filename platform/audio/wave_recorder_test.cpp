@@ -57,19 +57,23 @@ TEST(WaveRecorder, AFreshRecordingReplacesTheOldOneWhole) {
 TEST(WaveRecorder, ANameThatIsNotARegularFileIsRefused) {
   TempFolder d;
   zb::testing::HangGuard guard;
+  std::string why;
+#if !defined(_WIN32)
+  // Windows has no FIFOs and no device of that name.
   const fs::path fifo = d / "out.wav";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string why;
   EXPECT_FALSE(WaveRecorder::Create(fifo, why));
   EXPECT_EQ(why, "cannot write " + fifo.string() + ": a FIFO, not a file");
   EXPECT_FALSE(WaveRecorder::Create("/dev/full", why));
   EXPECT_EQ(why, "cannot write /dev/full: a device, not a file");
+#endif
   fs::create_directories(d / "folder.wav");
   EXPECT_FALSE(WaveRecorder::Create(d / "folder.wav", why));
   EXPECT_EQ(why, "cannot write " + (d / "folder.wav").string() + ": a folder, not a file");
 }
 
 TEST(WaveRecorder, ARecordingThatCannotBeStartedLeavesTheOldOne) {
+  if (!FileSizeLimit::Supported()) GTEST_SKIP() << "no file-size limit here to fill the disk";
   TempFolder d;
   d.Write("out.wav", "old recording");
   std::string why;
@@ -84,6 +88,7 @@ TEST(WaveRecorder, ARecordingThatCannotBeStartedLeavesTheOldOne) {
 }
 
 TEST(WaveRecorder, AFailedWriteIsSaidOnceAndTheFileKeepsTheSoundsWrittenWhole) {
+  if (!FileSizeLimit::Supported()) GTEST_SKIP() << "no file-size limit here to fill the disk";
   TempFolder d;
   std::string why;
   auto recorder = WaveRecorder::Create(d / "out.wav", why);
