@@ -2,8 +2,9 @@
 // thread's COM apartment, and what an HRESULT means to the speech APIs.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <oleauto.h>
 
 #include <string>
 #include <string_view>

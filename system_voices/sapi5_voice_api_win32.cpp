@@ -6,10 +6,11 @@
 // apartment) or on the GUI thread while it serves window messages; either
 // way they are posted to the notify window and handed to the connected sink
 // when the GUI thread takes them from the queue.
+#include <windows.h>
+// After windows.h, which they need.
 #include <ocidl.h>
 #include <oleauto.h>
 #include <sapi.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
