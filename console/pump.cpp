@@ -1,6 +1,7 @@
 // The message pumps: all window messages are served from inside these.
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "platform/system/folders.h"
@@ -38,8 +39,11 @@ void ConsoleDelay(uint16_t ms) {
 void ConsoleWaitMessage() {
   if (platform::WaitMessage()) return;
   // Only without a window system: no key, timer or sound is left to come.
-  std::fprintf(stderr, "%s: no more input can arrive; ending as on a quit message\n",
-               platform::ExecutablePath().filename().c_str());
+  // The program's name as UTF-8: the name on disk is UTF-8 here and wide on
+  // Windows.
+  const std::u8string name = platform::ExecutablePath().filename().u8string();
+  std::fprintf(stderr, "%.*s: no more input can arrive; ending as on a quit message\n",
+               static_cast<int>(name.size()), reinterpret_cast<const char*>(name.data()));
   ConsoleAbort();
 }
 

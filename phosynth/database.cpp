@@ -1,10 +1,5 @@
 #include "phosynth/database.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -13,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/system/files.h"
+#include "platform/system/read_only_file.h"
 
 namespace zb::phosynth {
 namespace {
@@ -183,78 +179,67 @@ constexpr uint64_t kMaxDatabaseBytes = uint64_t{256} << 20;
 // length.
 constexpr size_t kHeaderBytes = 34;
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+// A file's name for messages: its bytes here, where names are UTF-8, and
+// UTF-8 too where the system's names are wide.
+std::string NameOf(const std::filesystem::path& file) {
+  const std::u8string name = file.u8string();
+  return std::string(name.begin(), name.end());
+}
+
+// What the platform says of a path that is not a regular file, as it
+// names the kind; any other answer is the system's error.
+bool IsKindOfFile(const std::string& why) {
+  return why == "a folder" || why == "a FIFO" || why == "a device" || why == "not a regular file";
 }
 
 // A database file opened for reading, closed with its owner. Only a
-// regular file of at most kMaxDatabaseBytes is kept open: it is opened
-// without blocking, so a FIFO or a device never waits for a writer, and
-// looked at before anything is read.
+// regular file of at most kMaxDatabaseBytes is kept open: a FIFO or a
+// device never waits for a writer, and the file is looked at before
+// anything is read.
 class FileDescriptor {
  public:
-  explicit FileDescriptor(const std::filesystem::path& file)
-      : name_(file.string()), fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-    if (fd_ < 0) Fail("cannot open the database " + name_ + ": " + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-      Fail("cannot read the database " + name_ + ": " + std::strerror(errno));
+  explicit FileDescriptor(const std::filesystem::path& file) : name_(NameOf(file)) {
+    std::string why;
+    file_ = platform::ReadOnlyFile::Open(file, why);
+    if (!file_) {
+      if (IsKindOfFile(why))
+        throw std::runtime_error("the database " + name_ + " is " + why + ", not a file");
+      throw std::runtime_error("cannot open the database " + name_ + ": " + why);
     }
-    if (!S_ISREG(info.st_mode)) {
-      Fail("the database " + name_ + " is " + KindOf(info.st_mode) + ", not a file");
+    if (file_->Size() > kMaxDatabaseBytes) {
+      file_.reset();
+      throw std::runtime_error("the database " + name_ +
+                               " is larger than 256 MiB, too large for a voice");
     }
-    size_ = static_cast<uint64_t>(info.st_size);
-    if (size_ > kMaxDatabaseBytes) {
-      Fail("the database " + name_ + " is larger than 256 MiB, too large for a voice");
-    }
-  }
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+  const platform::ReadOnlyFile& file() const { return *file_; }
   const std::string& name() const { return name_; }
   // The size the file had when it was opened.
-  uint64_t Size() const { return size_; }
+  uint64_t Size() const { return file_->Size(); }
   // Reads up to out.size() bytes at offset; the number read, fewer only at
   // the file's end; nothing when a read fails.
   std::optional<size_t> ReadAt(uint64_t offset, std::span<std::byte> out) const {
-    size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n =
-          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::nullopt;
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    return done;
+    return file_->ReadAt(offset, out);
   }
   // Reads exactly out.size() bytes at offset; throws naming the file when
   // the read fails or the file ends first (it was cut since it was opened).
   void ReadAll(uint64_t offset, std::span<std::byte> out) const {
+    errno = 0;
     const auto read = ReadAt(offset, out);
-    if (!read)
-      throw std::runtime_error("cannot read the database " + name_ + ": " + std::strerror(errno));
+    if (!read) {
+      // The system's reason when it left one.
+      const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+      throw std::runtime_error("cannot read the database " + name_ + reason);
+    }
     if (*read < out.size())
       throw std::runtime_error("the database " + name_ + " was cut short while read");
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& message) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    throw std::runtime_error(message);
-  }
-
   std::string name_;
-  int fd_;
-  uint64_t size_ = 0;
+  std::optional<platform::ReadOnlyFile> file_;
 };
 
 // The header at the file's start: its magic number is checked before
@@ -280,34 +265,25 @@ class MappedFile {
   static std::shared_ptr<const MappedFile> Open(const std::filesystem::path& file) {
     const FileDescriptor fd(file);
     ReadHeader(fd);
-    auto mapped = std::make_shared<MappedFile>();
     const auto size = static_cast<size_t>(fd.Size());
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-    if (data == MAP_FAILED) {
-      throw std::runtime_error("cannot map the database " + fd.name() + ": " +
-                               std::strerror(errno));
-    }
-    mapped->data_ = data;
-    mapped->size_ = size;
+    std::string why;
+    auto mapping = platform::FileMapping::Map(fd.file(), size, why);
+    if (!mapping) throw std::runtime_error("cannot map the database " + fd.name() + ": " + why);
     // A file cut between the look and the mapping is refused too.
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || static_cast<uint64_t>(info.st_size) < size) {
+    const std::optional<uint64_t> now = fd.file().CurrentSize();
+    if (!now || *now < size) {
       throw std::runtime_error("the database " + fd.name() + " was cut short while read");
     }
-    return mapped;
+    return std::make_shared<MappedFile>(std::move(*mapping));
   }
-  MappedFile() = default;
-  ~MappedFile() {
-    if (data_) ::munmap(data_, size_);
-  }
+  explicit MappedFile(platform::FileMapping mapping) : mapping_(std::move(mapping)) {}
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  std::span<const std::byte> Bytes() const { return {static_cast<const std::byte*>(data_), size_}; }
+  std::span<const std::byte> Bytes() const { return mapping_.Bytes(); }
 
  private:
-  void* data_ = nullptr;
-  size_t size_ = 0;
+  platform::FileMapping mapping_;
 };
 
 // Samples read from the file into memory of their own, a page of them at a
@@ -319,16 +295,16 @@ class SamplesOnDemand : public SampleSource {
         samples_at_(samples_at),
         count_(count),
         loaded_((count + kPageSamples - 1) / kPageSamples, false) {
-    bytes_ = std::max<size_t>(count * sizeof(int16_t), 1);
-    memory_ = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory_ == MAP_FAILED) throw std::runtime_error("no memory for the database's samples");
+    auto pages = platform::ZeroedPages::Reserve(std::max<size_t>(count * sizeof(int16_t), 1));
+    if (!pages) throw std::runtime_error("no memory for the database's samples");
+    pages_ = std::move(*pages);
+    memory_ = pages_->Bytes().data();
   }
-  ~SamplesOnDemand() override { ::munmap(memory_, bytes_); }
   SamplesOnDemand(const SamplesOnDemand&) = delete;
   SamplesOnDemand& operator=(const SamplesOnDemand&) = delete;
 
   std::span<const int16_t> Samples() const {
-    return {static_cast<const int16_t*>(memory_), count_};
+    return {reinterpret_cast<const int16_t*>(memory_), count_};
   }
 
   void Load(size_t offset, size_t count) const override {
@@ -339,7 +315,7 @@ class SamplesOnDemand : public SampleSource {
       loaded_[page] = true;
       const size_t first = page * kPageSamples;
       const size_t n = std::min(kPageSamples, count_ - first);
-      auto* into = static_cast<std::byte*>(memory_) + first * sizeof(int16_t);
+      std::byte* into = memory_ + first * sizeof(int16_t);
       // A file cut or failing since it was loaded leaves the rest silent.
       (void)file_->ReadAt(samples_at_ + first * sizeof(int16_t), {into, n * sizeof(int16_t)});
     }
@@ -351,8 +327,9 @@ class SamplesOnDemand : public SampleSource {
   std::unique_ptr<FileDescriptor> file_;
   size_t samples_at_;
   size_t count_;
-  size_t bytes_ = 0;
-  void* memory_ = nullptr;
+  // Page-aligned, so the samples are aligned too.
+  std::optional<platform::ZeroedPages> pages_;
+  std::byte* memory_ = nullptr;
   mutable std::vector<bool> loaded_;
 };
 

@@ -1,5 +1,4 @@
 // The library's C interface as the engine and other callers use it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +9,20 @@
 #include <vector>
 
 #include "phosynth/phosynth.h"
+#include "phosynth/testing/loaded_library.h"
+#include "platform/system/testing/environment.h"
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
 constexpr const char* kDatabase = "c:\\qelmar\\zuvratts\\br4";
+// The built library, below the build folder.
+#if defined(_WIN32)
+constexpr const char* kLibraryFile = "bin/mbrola.dll";
+#else
+constexpr const char* kLibraryFile = "lib/libmbrola.so";
+#endif
 
 using zb::testing::BuildDir;
 
@@ -23,7 +30,7 @@ class Mbrola : public testing::Test {
  protected:
   void SetUp() override {
     // The data root of a run from the build tree.
-    setenv("ZELBAR_DATA", (BuildDir() + "/data").c_str(), 1);
+    zb::testing::SetEnv("ZELBAR_DATA", BuildDir() + "/data");
     ASSERT_EQ(init_MBR(kDatabase), 0);
   }
   void TearDown() override {
@@ -48,8 +55,8 @@ class Mbrola : public testing::Test {
 };
 
 TEST_F(Mbrola, ExportsAllEntryPoints) {
-  void* lib = dlopen((BuildDir() + "/lib/libmbrola.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(lib, nullptr) << dlerror();
+  const zb::testing::LoadedLibrary lib(std::filesystem::path(BuildDir()) / kLibraryFile);
+  ASSERT_TRUE(lib.Loaded()) << lib.Error();
   for (const char* name :
        {"init_MBR",       "init_rename_MBR",     "write_MBR",          "flush_MBR",
         "read_MBR",       "readtype_MBR",        "close_MBR",          "reset_MBR",
@@ -57,11 +64,10 @@ TEST_F(Mbrola, ExportsAllEntryPoints) {
         "setFreq_MBR",    "getFreq_MBR",         "setVolumeRatio_MBR", "getVolumeRatio_MBR",
         "getVersion_MBR", "getDatabaseInfo_MBR", "setParser_MBR",      "init_Phone",
         "reset_Phone",    "close_Phone",         "appendf0_Phone"}) {
-    EXPECT_NE(dlsym(lib, name), nullptr) << name;
+    EXPECT_NE(lib.Symbol(name), nullptr) << name;
   }
   // Nothing of the implementation leaks out.
-  EXPECT_EQ(dlsym(lib, "_ZN2zb8phosynth12LoadDatabaseERKNSt10filesystem7__cxx114pathE"), nullptr);
-  dlclose(lib);
+  EXPECT_EQ(lib.Symbol("_ZN2zb8phosynth12LoadDatabaseERKNSt10filesystem7__cxx114pathE"), nullptr);
 }
 
 TEST_F(Mbrola, InitFailsNegativeForMissingOrForeignFiles) {
