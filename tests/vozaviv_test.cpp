@@ -1,7 +1,6 @@
 // Whole-program runs of vozaviv.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -121,18 +120,10 @@ TEST(Vozaviv, AnUnknownBackendIsAnError) {
 
 // Once the script is used up, a wait takes keys from a pipe.
 TEST(Vozaviv, KeysComeFromAPipeOnStandardInput) {
-  const std::string command = "printf 'sim\\n' | env ZELBAR_VIDEO=headless ZELBAR_KEYS=0:a '" +
-                              BuildDir() + "/bin/vozaviv' 1";
-  std::string out;
-  int status = -1;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    status = pclose(pipe);
-  }
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(out.ends_with(".\nasim\n")) << out;
+  const ProgramResult r =
+      RunProgramWithPipedInput("vozaviv", {"1"}, {{"ZELBAR_KEYS", "0:a"}}, "sim\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(r.out.ends_with(".\nasim\n")) << r.out;
 }
 
 // A user's configuration folder holds only what the user changed: an empty

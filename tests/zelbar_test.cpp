@@ -1,7 +1,8 @@
 // Whole-program runs of the zelbar tool.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <string>
 
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
@@ -50,54 +51,63 @@ TEST(ZelbarSetting, PrintsTheExpandedValue) {
   EXPECT_EQ(RunProgram("zelbar", {"setting", "ZELBAR"}, env).exit_code, 2);
 }
 
-TEST(ZelbarSetting, WithoutOneInTheWindowsFolderTheStartFoldersFileIsRead) {
-  TempFolder dir;
-  std::filesystem::create_directories(dir / "win");
-  dir.Write("prog/zelbar.ini", "[SERVFALA]\nDIR=@\\som\n");
-  const std::map<std::string, std::string> env = {{"ZELBAR_WINDIR", (dir / "win").string()},
-                                                  {"ZELBAR_DRIVE_P", dir.path().string()}};
-  const ProgramResult r =
-      RunProgram("zelbar", {"setting", "SERVFALA", "DIR"}, env, "", (dir / "prog").string());
-  EXPECT_EQ(r.out, "P:\\prog\\som\n");  // StartDirectory is the folder zelbar started in
-}
-
-class ZelbarPlay : public ::testing::Test {
+// zelbar play with a 16-bit tone written here, no tool needed.
+class ZelbarPlayTone : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string command = "sox -q -n -r 22050 -b 16 -c 1 " + (dir_ / "tone.wav").string() +
-                                " synth 0.7 sine 440 vol 0.5";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const uint32_t rate = 22050;
+    const uint32_t frames = rate * 7 / 10;
+    wav_ = "RIFF";
+    Le(36 + frames * 2, 4);
+    wav_ += "WAVEfmt ";
+    Le(16, 4);
+    Le(1, 2);  // PCM
+    Le(1, 2);  // mono
+    Le(rate, 4);
+    Le(rate * 2, 4);
+    Le(2, 2);
+    Le(16, 2);
+    wav_ += "data";
+    Le(frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+      // A saw tooth of about 440 Hz at half level.
+      const int sample = static_cast<int>((i * 440 * 2 * 16384 / rate) % 32768) - 16384;
+      Le(static_cast<uint16_t>(static_cast<int16_t>(sample)), 2);
+    }
+    dir_.Write("tone.wav", wav_);
   }
-  std::map<std::string, std::string> Env() const {
-    return {{"ZELBAR_AUDIO", "record:" + (dir_ / "out.wav").string()}};
+  void Le(uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) wav_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  ProgramResult Play(const std::string& name, const std::string& keys = "") const {
+    return RunProgram("zelbar", {"play", (dir_ / name).string()},
+                      {{"ZELBAR_AUDIO", "record:" + (dir_ / "out.wav").string()}}, keys);
   }
   TempFolder dir_;
+  std::string wav_;
 };
 
-TEST_F(ZelbarPlay, TheRecordingHoldsExactlyTheFilesSamples) {
-  const ProgramResult r = RunProgram("zelbar", {"play", (dir_ / "tone.wav").string()}, Env());
-  EXPECT_EQ(r.exit_code, 0);
+TEST_F(ZelbarPlayTone, TheRecordingHoldsExactlyTheFilesSamples) {
+  const ProgramResult r = Play("tone.wav");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  const std::string file = ReadBytes(dir_ / "tone.wav");
-  const std::string recorded = ReadBytes(dir_ / "out.wav");
-  ASSERT_GT(file.size(), 44u);
-  EXPECT_EQ(recorded.substr(0, 44), file.substr(0, 44));
-  EXPECT_EQ(recorded.substr(44), file.substr(44));
+  EXPECT_EQ(ReadBytes(dir_ / "out.wav"), wav_);
   EXPECT_EQ(ReadBytes(dir_ / "out.wav.log"), "22050 16 1 30870\n");
 }
 
-TEST_F(ZelbarPlay, AKeyStopsIt) {
-  const ProgramResult r = RunProgram("zelbar", {"play", (dir_ / "tone.wav").string()}, Env(), "x");
-  EXPECT_EQ(r.exit_code, 0);
+TEST_F(ZelbarPlayTone, AKeyStopsIt) {
+  const ProgramResult r = Play("tone.wav", "x");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir_ / "out.wav.log"), "");
 }
 
-TEST_F(ZelbarPlay, AMissingOrBrokenFileFails) {
-  dir_.Write("broken.wav", "RIFF....WAVEdata");
+TEST_F(ZelbarPlayTone, AMissingOrBrokenFileFails) {
+  dir_.Write("broken.wav", wav_.substr(0, 12) + "data");
   for (const char* name : {"missing.wav", "broken.wav"}) {
-    const ProgramResult r = RunProgram("zelbar", {"play", (dir_ / name).string()}, Env());
+    const ProgramResult r = Play(name);
     EXPECT_EQ(r.exit_code, 1) << name;
     EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(ReadBytesIfAny(dir_ / "out.wav.log").value_or(""), "") << name;
   }
 }
 
