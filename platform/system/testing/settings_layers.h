@@ -1,6 +1,7 @@
 // For tests of the layered Windows folder: a data root whose "windows"
 // folder holds the shipped files, and a user's configuration folder
-// ($XDG_CONFIG_HOME/zelbar) that exists only once a test makes it.
+// ($XDG_CONFIG_HOME/zelbar, on Windows %APPDATA%\zelbar) that exists only
+// once a test makes it.
 // ZELBAR_WINDIR is unset meanwhile; the environment is restored at the end.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/testing/environment.h"
 #include "tests/temp_folder.h"
 
 namespace zb::testing {
@@ -21,23 +23,31 @@ class SettingsLayers {
   SettingsLayers() {
     std::filesystem::create_directories(Shipped());
     Set("ZELBAR_DATA", (folder_ / "data").string());
+#if defined(_WIN32)
+    Set("APPDATA", (folder_ / "config").string());
+#else
     Set("XDG_CONFIG_HOME", (folder_ / "config").string());
+#endif
     Set("ZELBAR_WINDIR", std::nullopt);
   }
   ~SettingsLayers() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
       if (it->second) {
-        setenv(it->first.c_str(), it->second->c_str(), 1);
+        SetEnv(it->first, *it->second);
       } else {
-        unsetenv(it->first.c_str());
+        UnsetEnv(it->first);
       }
     }
   }
   SettingsLayers(const SettingsLayers&) = delete;
   SettingsLayers& operator=(const SettingsLayers&) = delete;
 
-  std::filesystem::path Shipped() const { return folder_ / "data/windows"; }
-  std::filesystem::path User() const { return folder_ / "config/zelbar"; }
+  std::filesystem::path Shipped() const {
+    return folder_ / "data/windows";
+  }
+  std::filesystem::path User() const {
+    return folder_ / "config/zelbar";
+  }
 
   void WriteShipped(std::string_view name, std::string_view text) const {
     folder_.Write("data/windows/" + std::string(name), text);
@@ -46,18 +56,22 @@ class SettingsLayers {
   void WriteUser(std::string_view name, std::string_view text) const {
     folder_.Write("config/zelbar/" + std::string(name), text);
   }
-  void MakeUserFolder() const { std::filesystem::create_directories(User()); }
+  void MakeUserFolder() const {
+    std::filesystem::create_directories(User());
+  }
 
-  const TempFolder& folder() const { return folder_; }
+  const TempFolder& folder() const {
+    return folder_;
+  }
 
  private:
   void Set(const std::string& name, const std::optional<std::string>& value) {
     const char* old = std::getenv(name.c_str());
     saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
+      SetEnv(name, *value);
     } else {
-      unsetenv(name.c_str());
+      UnsetEnv(name);
     }
   }
 
