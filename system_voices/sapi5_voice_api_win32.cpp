@@ -1,11 +1,8 @@
 // The voice objects of voice_api.h over the operating system's speech
 // voices, through their automation interface (ISpeechVoice) and COM. The
 // voices, their order and how they speak are the system's. Every interface
-// is held by ComPtr, every HRESULT becomes an ApiResult. Events arrive on a
-// thread of the system's (the calls are made from the multithreaded
-// apartment) or on the GUI thread while it serves window messages; either
-// way they are posted to the notify window and handed to the connected sink
-// when the GUI thread takes them from the queue.
+// is held by ComPtr, every HRESULT becomes an ApiResult. Events reach the
+// connected sinks through voice_events_win32.h.
 #include <windows.h>
 // After windows.h, which they need.
 #include <ocidl.h>
@@ -19,105 +16,17 @@
 
 #include "system_voices/com_win32.h"
 #include "system_voices/system_voice_apis.h"
+#include "system_voices/voice_events_win32.h"
 
 namespace zb::platform {
 namespace {
 
-// The voice interface and its event interface.
+// The voice interface.
 constexpr GUID kISpeechVoice = {
     0x269316d8, 0x57bd, 0x11d2, {0x9e, 0xee, 0x00, 0xc0, 0x4f, 0x79, 0x73, 0x96}};
-constexpr GUID kISpeechVoiceEvents = {
-    0xa372acd1, 0x3bef, 0x4bbd, {0x8f, 0xfb, 0xcb, 0x3e, 0x2b, 0x41, 0x6a, 0xf8}};
-
-// The events' dispatch numbers.
-constexpr DISPID kStreamStart = 1;
-constexpr DISPID kStreamEnd = 2;
-enum class VoiceEvent : uint8_t { kStartStream = 1, kEndStream };
 
 constexpr int32_t kKnownSpeakFlags =
     kSvsfAsync | kSvsfPurgeBeforeSpeak | kSvsfIsXml | kSvsfIsNotXml;
-
-// The sinks connected, by the number their events are posted with (GUI
-// thread).
-using SinkTable = std::map<uint64_t, std::weak_ptr<SpeechVoiceEvents>>;
-SinkTable& Sinks() {
-  static SinkTable sinks;
-  return sinks;
-}
-
-void ServeVoiceEvent(const Message& m) {
-  const auto found = Sinks().find(m.wparam >> 8);
-  if (found == Sinks().end()) return;
-  const auto sink = found->second.lock();
-  if (!sink) return;
-  const auto stream = static_cast<int32_t>(m.lparam);
-  switch (static_cast<VoiceEvent>(m.wparam & 0xff)) {
-    case VoiceEvent::kStartStream:
-      sink->StartStream(stream);
-      break;
-    case VoiceEvent::kEndStream:
-      sink->EndStream(stream);
-      break;
-  }
-}
-
-// The COM object the voice calls with its events: it only posts them, so
-// it may be called on any thread.
-class EventDispatch final : public IDispatch {
- public:
-  EventDispatch(uint64_t number, WindowId window) : number_(number), window_(window) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, kISpeechVoiceEvents)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    // A COM object ends itself when its last reference goes.
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                                   EXCEPINFO*, UINT*) override {
-    if (id != kStreamStart && id != kStreamEnd) return S_OK;
-    // The stream number is the first argument, which comes last.
-    int32_t stream = 0;
-    if (params && params->cArgs > 0) {
-      VARIANT number;
-      VariantInit(&number);
-      if (SUCCEEDED(VariantChangeType(&number, &params->rgvarg[params->cArgs - 1], 0, VT_I4))) {
-        stream = number.lVal;
-      }
-      VariantClear(&number);
-    }
-    const auto event = id == kStreamStart ? VoiceEvent::kStartStream : VoiceEvent::kEndStream;
-    Post(window_, kSpeechVoiceEventMessage, (number_ << 8) | static_cast<uint8_t>(event), stream);
-    return S_OK;
-  }
-
- private:
-  std::atomic<ULONG> references_{1};
-  const uint64_t number_;
-  const WindowId window_;
-};
 
 // "409;9" → "en-us": the first language of a token's Language attribute.
 std::string LanguageName(std::wstring_view attribute) {
@@ -222,9 +131,7 @@ class SapiVoice : public SpeechVoice {
             std::function<WindowId()> notify_window)
       : apartment_(std::move(apartment)),
         voice_(std::move(voice)),
-        notify_window_(std::move(notify_window)) {
-    SetMessageHook(kSpeechVoiceEventMessage, ServeVoiceEvent);
-  }
+        notify_window_(std::move(notify_window)) {}
   ~SapiVoice() override {
     while (!connections_.empty()) DisconnectEvents(connections_.begin()->first);
   }
@@ -272,13 +179,14 @@ class SapiVoice : public SpeechVoice {
     if (FAILED(container->FindConnectionPoint(kISpeechVoiceEvents, point.Put())) || !point) {
       return ApiResult::kFailed;
     }
-    static uint64_t next_number = 1;
-    const uint64_t number = next_number++;
-    const ComPtr<IDispatch> events(
-        std::make_unique<EventDispatch>(number, notify_window_ ? notify_window_() : 0).release());
+    const uint64_t number = RouteVoiceEvents(sink);
+    const ComPtr<IDispatch> events =
+        VoiceEventDispatch(number, notify_window_ ? notify_window_() : 0);
     DWORD advised = 0;
-    if (FAILED(point->Advise(events.Get(), &advised))) return ApiResult::kFailed;
-    Sinks()[number] = sink;
+    if (!events || FAILED(point->Advise(events.Get(), &advised))) {
+      UnrouteVoiceEvents(number);
+      return ApiResult::kFailed;
+    }
     cookie = advised;
     connections_[advised] = Connection{std::move(point), number, std::move(sink)};
     return ApiResult::kOk;
@@ -288,7 +196,7 @@ class SapiVoice : public SpeechVoice {
     const auto found = connections_.find(cookie);
     if (found == connections_.end()) return ApiResult::kFailed;
     const HRESULT hr = found->second.point->Unadvise(cookie);
-    Sinks().erase(found->second.number);
+    UnrouteVoiceEvents(found->second.number);
     connections_.erase(found);
     return ResultOf(hr);
   }

@@ -2,16 +2,25 @@
 // whether they can speak, is the machine's: under Wine there may be none,
 // or voices that cannot speak. What must hold either way is tested.
 #include <gtest/gtest.h>
+#include <ocidl.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
+
+// The program's queue's function, not the system's macro of that name
+// (which the test framework's headers bring in).
+#undef PeekMessage
 
 #include "console_link/testing/fake_console.h"
 #include "platform/system/clock.h"
+#include "platform/system/messages.h"
 #include "system_voices/com_win32.h"
 #include "system_voices/system_voice_apis.h"
+#include "system_voices/voice_events_win32.h"
 
 namespace zb::platform {
 namespace {
@@ -44,6 +53,69 @@ TEST(ComResults, TextsCrossToUtf16AndBack) {
   const Bstr bstr(wide);
   EXPECT_EQ(bstr.View(), wide);
   EXPECT_EQ(Bstr().View(), L"");
+}
+
+// What a sink was told, in order.
+class RecordedEvents : public SpeechVoiceEvents {
+ public:
+  void StartStream(int32_t stream) override { told.push_back("start " + std::to_string(stream)); }
+  void EndStream(int32_t stream) override { told.push_back("end " + std::to_string(stream)); }
+  std::vector<std::string> told;
+};
+
+// Calls the event object as the voice does: the stream number first, its
+// position second (arguments come last first).
+HRESULT CallEvent(IDispatch& events, DISPID id, int32_t stream) {
+  VARIANT arguments[2];
+  VariantInit(&arguments[0]);
+  arguments[0].vt = VT_I4;
+  arguments[0].lVal = 1234;
+  VariantInit(&arguments[1]);
+  arguments[1].vt = VT_I2;
+  arguments[1].iVal = static_cast<SHORT>(stream);
+  DISPPARAMS params = {arguments, nullptr, 2, 0};
+  return events.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
+                       nullptr, nullptr);
+}
+
+// Serves every queued message, as the GUI thread does.
+void ServeQueue() {
+  while (PeekMessage(std::nullopt, true)) {
+  }
+}
+
+TEST(VoiceEvents, StreamStartAndEndReachTheirOwnSinkOnly) {
+  UseVirtualClock();
+  const auto mine = std::make_shared<RecordedEvents>();
+  const auto other = std::make_shared<RecordedEvents>();
+  const uint64_t number = RouteVoiceEvents(mine);
+  const uint64_t other_number = RouteVoiceEvents(other);
+  const ComPtr<IDispatch> events = VoiceEventDispatch(number, 0);
+  ASSERT_TRUE(events);
+  // It answers as the voice's event interface.
+  EXPECT_TRUE(events.As<IDispatch>(kISpeechVoiceEvents));
+  EXPECT_FALSE(events.As<IDispatch>(IID_IConnectionPointContainer));
+
+  EXPECT_EQ(CallEvent(*events.Get(), 1, 7), S_OK);
+  EXPECT_EQ(CallEvent(*events.Get(), 3, 7), S_OK);  // a word boundary: not passed on
+  EXPECT_EQ(CallEvent(*events.Get(), 2, 7), S_OK);
+  // Nothing is told before the GUI thread serves its queue.
+  EXPECT_TRUE(mine->told.empty());
+  ServeQueue();
+  EXPECT_EQ(mine->told, (std::vector<std::string>{"start 7", "end 7"}));
+  EXPECT_TRUE(other->told.empty());
+
+  // From another thread, as the system's voice calls.
+  std::thread([&] { EXPECT_EQ(CallEvent(*events.Get(), 1, 8), S_OK); }).join();
+  ServeQueue();
+  EXPECT_EQ(mine->told.back(), "start 8");
+
+  // Once unrouted, its events are dropped.
+  UnrouteVoiceEvents(number);
+  EXPECT_EQ(CallEvent(*events.Get(), 2, 8), S_OK);
+  ServeQueue();
+  EXPECT_EQ(mine->told.size(), 3u);
+  UnrouteVoiceEvents(other_number);
 }
 
 // A class no voice object is made of, and text that is no class.
