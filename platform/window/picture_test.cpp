@@ -109,16 +109,21 @@ TEST(Picture, ASnapshotIsPutInPlaceWholeAndNeverIntoAFifo) {
   const std::optional<Picture> back = ReadPpm(folder / "p.ppm");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixels(), old_one.pixels());
+#if defined(_WIN32)
+  constexpr size_t kMade = 2;  // no FIFOs there
+#else
   // A FIFO would wait for a reader for ever: refused at once.
   ASSERT_EQ(mkfifo((folder / "fifo.ppm").c_str(), 0600), 0);
   const std::string into_fifo = WritePicture(p, folder / "fifo.ppm");
   EXPECT_NE(into_fifo.find("FIFO"), std::string::npos) << into_fifo;
+  constexpr size_t kMade = 3;
+#endif
   // No temporary file is left behind.
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) {
     ++entries;
   }
-  EXPECT_EQ(entries, 3u);
+  EXPECT_EQ(entries, kMade);
 }
 
 }  // namespace

@@ -87,4 +87,10 @@ bool ShowMessageBoxOnBackend(std::string_view cp1252_title, std::string_view cp1
 // Backends report: the client area changed size (its picture is new).
 void NotifyClientResized(WindowId window);
 
+// Backends ask: the window's size limits, as its procedure answers the
+// size-limit query on the window system's proposal in limits (the minimum
+// giving way to the maximum). False for an unknown window (limits as they
+// were).
+bool AskSizeLimits(WindowId window, SizeLimits& limits);
+
 }  // namespace zb::platform

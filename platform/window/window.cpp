@@ -179,17 +179,9 @@ WindowId CreateTopLevelWindow(std::string_view class_name, std::string_view cp12
   s.windows.emplace(id, record);
 
   SizeLimits limits = record.limits;
-  if (WindowRecord* r = Find(id)) {
-    const WindowProcedure procedure = r->procedure;
-    procedure(Message{id, kGetMinMaxInfoMessage, 0, 0, ClockMs()}, &limits);
-  }
+  AskSizeLimits(id, limits);
   WindowRecord* r = Find(id);
   if (!r) return 0;
-  // A minimum beyond the maximum gives way to it: no window is made larger
-  // than the largest the procedure allows (at most the screen with its
-  // frame), however large its text cells are.
-  limits.min_track.width = std::min(limits.min_track.width, limits.max_track.width);
-  limits.min_track.height = std::min(limits.min_track.height, limits.max_track.height);
   r->limits = limits;
   const Size low{std::max(0, limits.min_track.width), std::max(0, limits.min_track.height)};
   outer_size.width =
@@ -209,6 +201,19 @@ WindowId CreateTopLevelWindow(std::string_view class_name, std::string_view cp12
     return 0;
   }
   return IsWindow(id) ? id : 0;
+}
+
+bool AskSizeLimits(WindowId window, SizeLimits& limits) {
+  const WindowRecord* r = Find(window);
+  if (!r) return false;
+  const WindowProcedure procedure = r->procedure;
+  procedure(Message{window, kGetMinMaxInfoMessage, 0, 0, ClockMs()}, &limits);
+  // A minimum beyond the maximum gives way to it: no window is made larger
+  // than the largest the procedure allows (at most the screen with its
+  // frame), however large its text cells are.
+  limits.min_track.width = std::min(limits.min_track.width, limits.max_track.width);
+  limits.min_track.height = std::min(limits.min_track.height, limits.max_track.height);
+  return true;
 }
 
 void ShowWindow(WindowId window, ShowMode mode) {
