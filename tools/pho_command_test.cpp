@@ -10,23 +10,25 @@ using Lines = std::vector<std::string>;
 TEST_F(PhoCommand, PrintsTimedAndPitchedLines) {
   const ProgramResult r = Run("pho", {"Olá, mundo."});
   EXPECT_EQ(r.exit_code, 0);
-  // The voice lacks l-a, so a short pause goes between them.
+  // The voice lacks l-a, so a short pause goes between them. The last
+  // syllable before each pause is longer: its vowel by 140 %, its
+  // consonants by 120 %.
   EXPECT_EQ(LinesOf(r.out), (Lines{";",
                                    "_ 300 50 200",
                                    "",
                                    ";Olá",
                                    "o 100 50 200",
-                                   "l 100",
+                                   "l 120",
                                    "_ 50",
-                                   "a 116 80 140",
+                                   "a 162 80 140",
                                    "",
                                    ";,",
                                    "_ 200 50 200",
                                    ";mundo",
                                    "m 100 50 180",
                                    "w 145 80 240",
-                                   "d 145",
-                                   "u 145 50 120",
+                                   "d 174",
+                                   "u 203 50 120",
                                    "",
                                    ";.",
                                    "_ 100 50 200",

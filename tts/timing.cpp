@@ -37,6 +37,75 @@ bool LessIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
+// A phrase's last syllable is said slower, as a speaker does before a
+// pause: its vowel by this percent, its consonants by less.
+constexpr int kFinalVowelPercent = 140;
+constexpr int kFinalConsonantPercent = 120;
+
+// The phoneme a line names without its stress marks.
+std::string_view PhonemeOf(std::string_view line) {
+  if (!line.empty() && line[0] == kStressMark) line.remove_prefix(1);
+  if (!line.empty() && line[0] == kUnstressedMark) line.remove_prefix(1);
+  return line;
+}
+
+bool IsMarkerOrWordEnd(std::string_view line) {
+  return line.empty() || line[0] == ';';
+}
+
+bool IsVowel(std::string_view phoneme) {
+  static constexpr std::string_view kVowels[] = {"a",  "e",   "E",   "i",   "o",  "O",  "u",
+                                                 "@",  "I",   "U",   "an",  "en", "in", "on",
+                                                 "un", "anw", "anj", "enj", "onj"};
+  return std::find(std::begin(kVowels), std::end(kVowels), phoneme) != std::end(kVowels);
+}
+
+// The onset of a syllable may be two consonants: a stop or f, v before r or l.
+bool StartsACluster(std::string_view phoneme) {
+  static constexpr std::string_view kFirst[] = {"p", "b", "t", "d", "k", "g", "f", "v"};
+  return std::find(std::begin(kFirst), std::end(kFirst), phoneme) != std::end(kFirst);
+}
+
+// The percent each line's duration is lengthened by: the last syllable of
+// the word before a pause (its vowel, the phonemes after it and the onset
+// before it) is lengthened, every other line keeps 100.
+std::vector<int> PhraseFinalPercents(const PhonemeList& lines) {
+  std::vector<int> percent(lines.size(), 100);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (IsMarkerOrWordEnd(lines[i]) || !PhonemeOf(lines[i]).starts_with('_')) continue;
+    // Back over markers and word ends to the word before the pause.
+    size_t end = i;
+    while (end > 0 && IsMarkerOrWordEnd(lines[end - 1])) --end;
+    // Its phoneme lines, back to its start or to another pause.
+    size_t begin = end;
+    while (begin > 0 && !IsMarkerOrWordEnd(lines[begin - 1]) &&
+           !PhonemeOf(lines[begin - 1]).starts_with('_')) {
+      --begin;
+    }
+    size_t vowel = end;
+    for (size_t j = end; j-- > begin;) {
+      if (IsVowel(PhonemeOf(lines[j]))) {
+        vowel = j;
+        break;
+      }
+    }
+    if (vowel == end) continue;  // no vowel: nothing to lengthen
+    percent[vowel] = kFinalVowelPercent;
+    for (size_t j = vowel + 1; j < end; ++j) percent[j] = kFinalConsonantPercent;
+    // The onset: the consonant before the vowel (a line of marks alone is
+    // passed over), and a stop or f, v before an r or l.
+    size_t onset = vowel;
+    while (onset > begin && PhonemeOf(lines[onset - 1]).empty()) --onset;
+    if (onset == begin || IsVowel(PhonemeOf(lines[onset - 1]))) continue;
+    --onset;
+    percent[onset] = kFinalConsonantPercent;
+    const std::string_view c = PhonemeOf(lines[onset]);
+    if ((c == "r" || c == "l") && onset > begin && StartsACluster(PhonemeOf(lines[onset - 1])))
+      percent[onset - 1] = kFinalConsonantPercent;
+  }
+  return percent;
+}
+
 std::string Register(std::string_view phoneme) {
   return std::string(phoneme.substr(0, PhonemeTiming::kMaxPhonemeLength));
 }
@@ -130,6 +199,7 @@ PhoLineList PhonemeTiming::BuildPhonemeLines(const PhonemeList& lines,
   out.reserve(lines.size());
   WordTiming word;
   previous_phoneme_ = '_';
+  const std::vector<int> final_percent = PhraseFinalPercents(lines);
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     const bool last_of_word = i + 1 == lines.size() || lines[i + 1].empty();
@@ -181,7 +251,8 @@ PhoLineList PhonemeTiming::BuildPhonemeLines(const PhonemeList& lines,
         }
       }
       current_phoneme_ = Register(line);
-      const double scaled = static_cast<double>(base * word.percent) * durationFactor;
+      double scaled = static_cast<double>(base * word.percent) * durationFactor;
+      if (final_percent[i] != 100) scaled = scaled * final_percent[i] / 100;
       const int64_t duration = static_cast<int64_t>(std::trunc(scaled)) / 100;
       line += ' ' + std::to_string(duration);
       const std::string pitch = PitchPoints(word, last_of_word, prosody, pitchFactor);

@@ -1,7 +1,8 @@
 // Phoneme timing and pitch: the last stage of the engine turns phoneme lines
 // into the lines of a synthesizer phoneme file, "symbol duration [position
 // frequency]". Durations come from the prosody file, lengthened after the
-// stress mark and shortened before it in long words; pitch targets come from
+// stress mark and shortened before it in long words, and the last syllable
+// before a pause is lengthened as a phrase's end; pitch targets come from
 // each token's intonation code. Where the voice lacks the diphone between
 // two phonemes, a short pause or glide goes between them.
 #pragma once

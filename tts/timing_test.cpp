@@ -150,6 +150,47 @@ TEST_F(TimingTest, CurrentPhonemeLastsFromOneCallToTheNext) {
   EXPECT_EQ(Build({";555|a"}), (Lines{";a"}));
 }
 
+TEST_F(TimingTest, ThePhrasesLastSyllableIsLengthenedBeforeAPause) {
+  // Its vowel by 140 %, its onset and coda by 120 %; the first syllable and
+  // a word that no pause follows keep their durations.
+  struct Case {
+    Lines in, out;
+  };
+  const Case cases[] = {
+      // casa, before a comma: "z a" of the last syllable.
+      {{";555|casa", "k", ">a", "z", "a", "", ";055|,", "_,"},
+       {";casa", "k 100 50 230", "a 145 80 230", "z 174", "a 203 50 230", "", ";,", "_ 250"}},
+      // The stressed last syllable, with a coda: "k a r2", 145 % times the
+      // lengthening.
+      {{";555|acar", "a", "k", ">a", "r2", "", ";055|.", "__"},
+       {";acar", "a 100 50 230", "k 120", "a 203 80 230", "r2 174 50 230", "", ";.", "_ 300"}},
+      // An onset of two consonants; the marks of the line before the vowel
+      // are passed over.
+      {{";555|zebra", "z", ">e", "b", "r", "¨", "a", "", ";055|", "_ 80"},
+       {";zebra", "z 100 50 230", "e 145 80 230", "b 174", "r 174", "a 140 50 230", "", ";",
+        "_ 80"}},
+      // An r after a vowel is no cluster: only the consonant before the vowel.
+      {{";555|arta", "a", "r", "t", "a", "_"},
+       {";arta", "a 100 50 230", "r 100", "t 120", "a 140", "_ 100"}},
+      // No pause: nothing is the end of a phrase.
+      {{";555|casa", "k", ">a", "z", "a", "", ";555|de", "d", "e", ""},
+       {";casa", "k 100 50 230", "a 145 80 230", "z 145", "a 145 50 230", "", ";de", "d 100 50 230",
+        "e 100", ""}},
+      // Only the word before the pause; a pause after a pause lengthens nothing.
+      {{";555|de", "d", "e", "", ";555|da", "d", "a", "", "_,", "__"},
+       {";de", "d 100 50 230", "e 100", "", ";da", "d 120 50 230", "a 140", "", "_ 250", "_ 300"}},
+      // A word of consonants only has no syllable to lengthen.
+      {{";555|tk", "t", "k", "_"}, {";tk", "t 100 50 230", "k 100", "_ 100"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Build(c.in), c.out) << c.in.front();
+}
+
+TEST_F(TimingTest, PhraseFinalLengtheningScalesWithTheFactor) {
+  // trunc(100 x 145 x 0.5 x 140 / 100) div 100 = 101.
+  EXPECT_EQ(Build({";555|ca", "k", ">a", "", ";055|", "_"}, 0.5),
+            (Lines{";ca", "k 60 50 230", "a 101 80 230", "", ";", "_ 50"}));
+}
+
 TEST_F(TimingTest, LineOfMarksAloneWritesNothing) {
   EXPECT_EQ(Build({";555|ya", ">", "a", ""}), (Lines{";ya", "a 145 80 230", ""}));
 }

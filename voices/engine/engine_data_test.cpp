@@ -297,19 +297,30 @@ TEST_F(EngineData, EveryJoinOfAWordListIsInTheVoiceOrBridged) {
 }
 
 TEST_F(EngineData, TheStressLengthensTheStressedSyllableOnly) {
-  // casa: k, the stressed a at 145 %, then z and a at their own length.
-  const tts::PhoLineList lines = voice_->PhoLines("casa");
-  std::vector<std::string> phones;
-  for (const std::string& l : lines) {
-    if (!SymbolOf(l).empty() && SymbolOf(l) != "_") phones.push_back(l);
-  }
+  // casa inside a phrase: k, the stressed a at 145 %, then z and a at their
+  // own length; at the phrase's end its last syllable is longer, z by 120 %
+  // and a by 140 %.
+  const auto phones_of = [&](const char* text) {
+    std::vector<std::string> phones;
+    for (const std::string& l : voice_->PhoLines(text)) {
+      if (!SymbolOf(l).empty() && SymbolOf(l) != "_") phones.push_back(l);
+    }
+    return phones;
+  };
   const auto base = [&](const char* p) { return tts::PhonemeDuration(p, voice_->prosody); };
-  ASSERT_EQ(phones.size(), 4u);
-  EXPECT_EQ(phones[0].substr(0, phones[0].find(' ', 2)), "k " + std::to_string(base("k")));
-  EXPECT_EQ(phones[1].substr(0, phones[1].find(' ', 2)),
-            "a " + std::to_string(base("a") * 145 / 100));
-  EXPECT_EQ(phones[2], "z " + std::to_string(base("z")));
-  EXPECT_EQ(phones[3].substr(0, phones[3].find(' ', 2)), "@ " + std::to_string(base("@")));
+  const auto duration = [](const std::string& line) { return line.substr(0, line.find(' ', 2)); };
+  struct Case {
+    const char* text;
+    int z_percent, a_percent;
+  };
+  for (const Case& c : {Case{"casa nova", 100, 100}, Case{"casa", 120, 140}}) {
+    const std::vector<std::string> phones = phones_of(c.text);
+    ASSERT_GE(phones.size(), 4u) << c.text;
+    EXPECT_EQ(duration(phones[0]), "k " + std::to_string(base("k"))) << c.text;
+    EXPECT_EQ(duration(phones[1]), "a " + std::to_string(base("a") * 145 / 100)) << c.text;
+    EXPECT_EQ(phones[2], "z " + std::to_string(base("z") * c.z_percent / 100)) << c.text;
+    EXPECT_EQ(duration(phones[3]), "@ " + std::to_string(base("@") * c.a_percent / 100)) << c.text;
+  }
 }
 
 std::vector<std::string> Codes(const tts::CodedTokenList& items) {
