@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "base/random_draw.h"
 #include "console_link/testing/fake_console.h"
@@ -15,10 +18,12 @@
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "platform/system/testing/environment.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/recorded_voice.h"
 #include "speech/waits.h"
+#include "tests/drive_folder.h"
 #include "tests/temp_folder.h"
 
 namespace zb::diphone {
@@ -46,9 +51,10 @@ class Synth : public ::testing::Test {
     WavPlayerInitialise();
     SpeechWaitsInitialise();
     DiphoneSynthInitialise();
-    setenv("ZELBAR_WINDIR", (dir_ / "win").c_str(), 1);
-    setenv("ZELBAR_DRIVE_D", (dir_ / "d").c_str(), 1);
-    Settings("[TRADUTOR]\r\ndirLetras=d:\\letras\r\nDIRDIFONES=d:\\difones\\\r\n");
+    zb::testing::SetEnv("ZELBAR_WINDIR", (dir_ / "win").string());
+    drive_D_.emplace('D', (dir_ / "d"));
+    Settings("[TRADUTOR]\r\ndirLetras=" + D("\\letras") + "\r\nDIRDIFONES=" + D("\\difones\\") +
+             "\r\n");
     std::filesystem::create_directories(dir_ / "d/letras");
     dir_.Write("d/difones/regras.rgr", "");
     dir_.Write("d/difones/portug.exc", "");
@@ -57,9 +63,12 @@ class Synth : public ::testing::Test {
   void TearDown() override {
     DiphoneSynthFinish();
     StopWave();
-    unsetenv("ZELBAR_WINDIR");
-    unsetenv("ZELBAR_DRIVE_D");
+    zb::testing::UnsetEnv("ZELBAR_WINDIR");
+    drive_D_.reset();
   }
+  // A path on the test's drive D:.
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_D_;
 
   // Records what is played from here on into a fresh out.wav; false when
   // the record backend cannot be selected.
@@ -360,17 +369,23 @@ class SynthStart : public Synth {
 };
 
 TEST_F(SynthStart, ReadyWithBothFoldersAndEveryFile) {
-  ASSERT_TRUE(platform::SetCurrentFolder("d:\\difones"));
+  // Where drives are folders of the test's, the letter drive has a current
+  // folder of its own.
+  if (zb::testing::DriveFolder::kMapsDrives) {
+    ASSERT_TRUE(platform::SetCurrentFolder(D("\\difones")));
+  }
   ASSERT_TRUE(platform::SetCurrentFolder("C:\\"));
   const std::string before = platform::CurrentFolder();
   EXPECT_EQ(DiphoneSynthStart(), kDiphoneReady);
   EXPECT_TRUE(DiphoneSynthStarted());
-  EXPECT_EQ(DiphoneLetterFolder(), "d:\\letras\\");
-  EXPECT_EQ(DiphoneFolder(), "d:\\difones\\");
-  EXPECT_EQ(LetterFolder(), "d:\\letras\\");  // the recorded voice's too
+  EXPECT_EQ(DiphoneLetterFolder(), D("\\letras\\"));
+  EXPECT_EQ(DiphoneFolder(), D("\\difones\\"));
+  EXPECT_EQ(LetterFolder(), D("\\letras\\"));  // the recorded voice's too
   // The program's folder and the letter drive's folder are as they were.
   EXPECT_EQ(platform::CurrentFolder(), before);
-  EXPECT_EQ(platform::CurrentFolderOfDrive('D'), "D:\\difones");
+  if (zb::testing::DriveFolder::kMapsDrives) {
+    EXPECT_EQ(platform::CurrentFolderOfDrive('D'), "D:\\difones");
+  }
   DiphoneSynthFinish();
   EXPECT_FALSE(DiphoneSynthStarted());
 }
@@ -407,9 +422,10 @@ TEST_F(SynthStart, MissingPartsGiveTheirCodes) {
 }
 
 TEST_F(SynthStart, DefaultFoldersAndTheirLengthLimit) {
+  if (!zb::testing::DriveFolder::kMapsDrives) GTEST_SKIP() << "drive C: is the system's own";
   // Without the keys: c:\qelmar\som\letras and c:\qelmar\som\difones.
   Settings("[TRADUTOR]\r\n");
-  setenv("ZELBAR_DRIVE_C", (dir_ / "d").c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_DRIVE_C", (dir_ / "d").string());
   std::filesystem::create_directories(dir_ / "d/qelmar/som/letras");
   std::filesystem::rename(dir_ / "d/difones", dir_ / "d/qelmar/som/difones");
   EXPECT_EQ(DiphoneSynthStart(), kDiphoneReady);
@@ -423,7 +439,7 @@ TEST_F(SynthStart, DefaultFoldersAndTheirLengthLimit) {
            "\\more\r\nDIRDIFONES=c:\\qelmar\\som\\difones\r\n");
   EXPECT_EQ(DiphoneSynthStart(), kDiphoneReady);
   EXPECT_EQ(DiphoneLetterFolder(), "d:\\" + long_name + "\\");
-  unsetenv("ZELBAR_DRIVE_C");
+  zb::testing::UnsetEnv("ZELBAR_DRIVE_C");
 }
 
 TEST_F(Synth, WithoutAStartNothingIsPlayed) {

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_link/testing/fake_console.h"
@@ -19,6 +23,7 @@
 #include "platform/system/clock.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
+#include "tests/drive_folder.h"
 #include "tests/temp_folder.h"
 
 namespace zb::diphone {
@@ -29,8 +34,8 @@ std::vector<uint8_t> Periods(size_t count) {
   std::vector<uint8_t> s;
   for (size_t i = 0; i < count * 100; ++i) {
     const double phase = static_cast<double>(i % 100) / 100.0;
-    s.push_back(static_cast<uint8_t>(
-        std::lround(128 + 90 * std::sin(M_PI * phase) * std::sin(6 * M_PI * phase))));
+    s.push_back(static_cast<uint8_t>(std::lround(
+        128 + 90 * std::sin(std::numbers::pi * phase) * std::sin(6 * std::numbers::pi * phase))));
   }
   return s;
 }
@@ -111,12 +116,15 @@ class ShippedVoiceCuts : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
     WavPlayerInitialise();
     SpeechWaitsInitialise();
-    setenv("ZELBAR_DRIVE_V", Difones().c_str(), 1);
+    drive_V_.emplace('V', Difones());
   }
   void TearDown() override {
     StopWave();
-    unsetenv("ZELBAR_DRIVE_V");
+    drive_V_.reset();
   }
+  // A path on drive V:, the rendered inventories' folder.
+  std::string V(std::string_view rest) const { return (*drive_V_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_V_;
   zb::testing::TempFolder dir_;
 };
 
@@ -130,8 +138,8 @@ class ShippedVoiceCuts : public ::testing::TestWithParam<const char*> {
 TEST_P(ShippedVoiceCuts, EveryUnitEndsWithoutAStepLargerThanTheVoicesOwn) {
   const std::string voice = GetParam();
   UnitInventory inventory;
-  ASSERT_TRUE(inventory.LoadIndex("V:\\" + voice + ".IND"));
-  ASSERT_TRUE(inventory.OpenData("V:\\" + voice + ".DIF"));
+  ASSERT_TRUE(inventory.LoadIndex(V("\\") + voice + ".IND"));
+  ASSERT_TRUE(inventory.OpenData(V("\\") + voice + ".DIF"));
   const UnitRecord* closure = inventory.Find("$K");
   ASSERT_NE(closure, nullptr);
   std::vector<uint8_t> closure_bytes(closure->length);
@@ -159,7 +167,7 @@ TEST_P(ShippedVoiceCuts, EveryUnitEndsWithoutAStepLargerThanTheVoicesOwn) {
   size_t held = 0;
   DiphoneShaping shaping;
   OutputBuffer output;
-  const std::string letters = "V:\\";
+  const std::string letters = V("\\");
   ElementPlayer player(inventory, output, shaping, letters);
   for (const Cut& c : cuts) {
     shaping.cortefon = c.cortefon;

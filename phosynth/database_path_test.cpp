@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/testing/environment.h"
+#include "tests/drive_folder.h"
 #include "tests/temp_folder.h"
 
 namespace zb::phosynth {
@@ -20,22 +22,22 @@ class DatabasePath : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* data = std::getenv("ZELBAR_DATA")) saved_data_ = data;
-    setenv("ZELBAR_DATA", (dir_ / "data").c_str(), 1);
-    unsetenv("ZELBAR_DRIVE_C");
-    unsetenv("ZELBAR_DRIVE_D");
-    unsetenv("ZELBAR_DRIVE_Z");
+    zb::testing::SetEnv("ZELBAR_DATA", (dir_ / "data").string());
+    zb::testing::UnsetEnv("ZELBAR_DRIVE_C");
+    zb::testing::UnsetEnv("ZELBAR_DRIVE_D");
+    zb::testing::UnsetEnv("ZELBAR_DRIVE_Z");
     dir_.Write("data/qelmar/zuvratts/br4", "c");
     dir_.Write("data/Vozes/BR4", "data root");
     dir_.Write("d/Vozes/BR4", "d");
   }
   void TearDown() override {
     if (saved_data_) {
-      setenv("ZELBAR_DATA", saved_data_->c_str(), 1);
+      zb::testing::SetEnv("ZELBAR_DATA", *saved_data_);
     } else {
-      unsetenv("ZELBAR_DATA");
+      zb::testing::UnsetEnv("ZELBAR_DATA");
     }
-    unsetenv("ZELBAR_DRIVE_C");
-    unsetenv("ZELBAR_DRIVE_D");
+    zb::testing::UnsetEnv("ZELBAR_DRIVE_C");
+    zb::testing::UnsetEnv("ZELBAR_DRIVE_D");
   }
 
   // Whether name resolves to the file expected (a path below the test's
@@ -67,17 +69,18 @@ TEST_F(DatabasePath, DriveLettersAreTheDrivesThePlatformMaps) {
       {"br4", "data/qelmar/zuvratts/br4"},  // the default database folder
   };
   for (const Case& c : unmapped) ExpectResolves(c.name, c.expected);
-  ExpectResolves("z:" + (dir_ / "d/vozes/br4").string(), "d/Vozes/BR4");
+  ExpectResolves(zb::testing::WindowsNameOf(dir_ / "d/vozes/br4"), "d/Vozes/BR4");
 
-  setenv("ZELBAR_DRIVE_D", (dir_ / "d").c_str(), 1);
-  ExpectResolves("D:\\vozes\\br4", "d/Vozes/BR4");
-  ExpectResolves("d:/VOZES/Br4", "d/Vozes/BR4");
-  ExpectResolves("D:\\vozes\\br5", "");
+  const zb::testing::DriveFolder d('D', dir_ / "d");
+  ExpectResolves(d("\\vozes\\br4"), "d/Vozes/BR4");
+  ExpectResolves(d("/VOZES/Br4"), "d/Vozes/BR4");
+  ExpectResolves(d("\\vozes\\br5"), "");
 }
 
 TEST_F(DatabasePath, ARootedNameIsOnDriveC) {
+  if (!zb::testing::DriveFolder::kMapsDrives) GTEST_SKIP() << "drive C: is the system's own";
   dir_.Write("c/qelmar/zuvratts/br4", "moved");
-  setenv("ZELBAR_DRIVE_C", (dir_ / "c").c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_DRIVE_C", (dir_ / "c").string());
   ExpectResolves("\\qelmar\\zuvratts\\br4", "c/qelmar/zuvratts/br4");
   ExpectResolves("c:\\qelmar\\zuvratts\\br4", "c/qelmar/zuvratts/br4");
   ExpectResolves("br4", "c/qelmar/zuvratts/br4");

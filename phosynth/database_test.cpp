@@ -1,13 +1,14 @@
 #include "phosynth/database.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::phosynth {
@@ -240,21 +241,18 @@ TEST(Database, WhatIsNotADatabaseFileIsRefusedBeforeItIsRead) {
   const auto good = dir / "good";
   ASSERT_EQ(SaveDatabase(good, SmallVoice()), "");
   const std::string bytes = ReadBytes(good);
-  const auto fifo = dir / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto sparse = dir / "sparse";
   dir.Write("sparse", bytes);
   std::filesystem::resize_file(sparse, uint64_t{2} << 30);  // 2 GiB, sparse
   dir.Write("short", bytes.substr(0, bytes.size() - 10));
   dir.Write("header", bytes.substr(0, 20));
   dir.Write("magic", "ZBDIPH09" + bytes.substr(8));
-  const struct {
-    const char* what;
+  struct Case {
+    std::string what;
     std::filesystem::path file;
     const char* said;
-  } cases[] = {
-      {"a FIFO", fifo, "is a FIFO, not a file"},
-      {"a device", "/dev/zero", "is a device, not a file"},
+  };
+  std::vector<Case> cases = {
       {"a folder", dir.path(), "is a folder, not a file"},
       {"a sparse 2 GiB file", sparse, "larger than 256 MiB"},
       {"samples cut short", dir / "short", "samples cut short"},
@@ -262,6 +260,11 @@ TEST(Database, WhatIsNotADatabaseFileIsRefusedBeforeItIsRead) {
       {"a wrong magic number", dir / "magic", "not a diphone database"},
       {"no file", dir / "none", "cannot open the database"},
   };
+  // A FIFO (where the system has them) and a device.
+  for (const auto& odd : zb::testing::MakeOddFiles(dir, "odd")) {
+    if (odd.what == "a FIFO") cases.push_back({odd.what, odd.path, "is a FIFO, not a file"});
+    if (odd.what == "a device") cases.push_back({odd.what, odd.path, "is a device, not a file"});
+  }
   for (const auto loading : {SampleLoading::kMapped, SampleLoading::kOnDemand}) {
     for (const auto& c : cases) {
       const std::string error = LoadError(c.file, loading);
@@ -276,12 +279,15 @@ TEST(Database, AWriteThatCannotBeDoneIsSaidAndKeepsTheOldFile) {
   const auto file = dir / "voice";
   ASSERT_EQ(SaveDatabase(file, SmallVoice()), "");
   const std::string old = ReadBytes(file);
-  // Into a folder that is not there, and over a FIFO.
+  // Into a folder that is not there, and over a FIFO where the system has
+  // them (the odd files are in a folder of their own).
   EXPECT_NE(SaveDatabase(dir / "none" / "voice", SmallVoice()).find("voice"), std::string::npos);
-  const auto fifo = dir / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_NE(SaveDatabase(fifo, SmallVoice()), "");
-  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  std::filesystem::create_directories(dir / "odd");
+  for (const auto& odd : zb::testing::MakeOddFiles(dir, "odd/voice")) {
+    if (odd.what != "a FIFO") continue;
+    EXPECT_NE(SaveDatabase(odd.path, SmallVoice()), "");
+    EXPECT_TRUE(std::filesystem::is_fifo(odd.path));
+  }
   // A voice written over an old one replaces it whole, with nothing beside.
   ASSERT_EQ(SaveDatabase(file, TwoUnitVoice()), "");
   EXPECT_NE(ReadBytes(file), old);
@@ -291,7 +297,7 @@ TEST(Database, AWriteThatCannotBeDoneIsSaidAndKeepsTheOldFile) {
     (void)entry;
     ++entries;
   }
-  EXPECT_EQ(entries, 2u);  // the voice and the FIFO
+  EXPECT_EQ(entries, 2u);  // the voice and the odd files' folder
 }
 
 // Found by the fuzzer: a table of no entries was copied from a null address

@@ -10,6 +10,7 @@
 
 #include "phosynth/phosynth.h"
 #include "phosynth/testing/loaded_library.h"
+#include "platform/system/paths.h"
 #include "platform/system/testing/environment.h"
 #include "tests/program_runner.h"
 #include "tests/temp_folder.h"
@@ -77,7 +78,7 @@ TEST_F(Mbrola, InitFailsNegativeForMissingOrForeignFiles) {
   EXPECT_LT(init_MBR(nullptr), 0);
   const zb::testing::TempFolder dir;
   const auto foreign = dir.Write("not_a_voice", "this is not a voice database");
-  EXPECT_EQ(init_MBR(foreign.c_str()), MBR_ERROR_DATABASE_FORMAT);
+  EXPECT_EQ(init_MBR(zb::platform::Cp1252OfPath(foreign).c_str()), MBR_ERROR_DATABASE_FORMAT);
   EXPECT_NE(lastError_MBR(), 0);
   // Without a database every call answers an error instead of failing.
   EXPECT_EQ(write_MBR("a 100\r\n"), MBR_ERROR_NOT_INITIALISED);

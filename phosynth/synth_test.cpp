@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -252,9 +253,9 @@ double SpectralDistance(const std::vector<float>& x, size_t a, size_t b, size_t 
       for (double hz = lo; hz < lo + 250; hz += 25) {
         double re = 0, im = 0;
         for (size_t i = 0; i < n; ++i) {
-          const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / n);
-          re += w * x[at + i] * std::cos(2 * M_PI * hz * i / 16000);
-          im += w * x[at + i] * std::sin(2 * M_PI * hz * i / 16000);
+          const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / n);
+          re += w * x[at + i] * std::cos(2 * std::numbers::pi * hz * i / 16000);
+          im += w * x[at + i] * std::sin(2 * std::numbers::pi * hz * i / 16000);
         }
         power += re * re + im * im;
       }

@@ -1,10 +1,11 @@
 #include "reading/lists.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "reading/agreement.h"
 #include "reading/reading_testing.h"
+#include "tests/drive_folder.h"
+#include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
 namespace zb::reading {
@@ -33,15 +34,19 @@ TEST(ReadingLists, TheShippedListsAreRead) {
 
 TEST(ReadingLists, AListThatIsNotAFileReadsAsMissing) {
   const zb::testing::TempFolder folder;
-  ASSERT_EQ(mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
-  ReadingListFiles files = testing::SourceListFiles();
-  // A FIFO would wait for a writer for ever; a device never ends.
-  files.feminine = "z:" + (folder / "fifo.txt").string();
-  files.not_feminine = "z:/dev/zero";
-  const ReadingLists lists = LoadReadingLists(files);
-  EXPECT_TRUE(lists.feminine.empty());
-  EXPECT_TRUE(lists.not_feminine.empty());
-  EXPECT_TRUE(lists.acronyms_spelled.contains("EUA"));
+  zb::testing::HangGuard guard;
+  // A FIFO would wait for a writer for ever (where the system has them); a
+  // device never ends.
+  for (const auto& odd : zb::testing::MakeOddFiles(folder, "fifo.txt")) {
+    if (odd.what != "a FIFO" && odd.what != "a device") continue;
+    ReadingListFiles files = testing::SourceListFiles();
+    files.feminine = zb::testing::WindowsNameOf(odd.path);
+    files.not_feminine = zb::testing::WindowsNameOf(odd.path);
+    const ReadingLists lists = LoadReadingLists(files);
+    EXPECT_TRUE(lists.feminine.empty()) << odd.what;
+    EXPECT_TRUE(lists.not_feminine.empty()) << odd.what;
+    EXPECT_TRUE(lists.acronyms_spelled.contains("EUA")) << odd.what;
+  }
 }
 
 TEST(NounGender, ListsThenEndings) {

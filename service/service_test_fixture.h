@@ -13,6 +13,7 @@
 
 #include "console_link/testing/fake_console.h"
 #include "diphone/synthesizer.h"
+#include "platform/system/testing/environment.h"
 #include "service/startup.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
@@ -29,8 +30,8 @@ class SpeechServiceTest : public RecordedSoundTest {
   void SetUp() override {
     StartRecording();
     SpeechComponentsInitialise();
-    setenv("ZELBAR_WINDIR", (dir_ / "win").c_str(), 1);
-    setenv("ZELBAR_DRIVE_D", (dir_ / "d").c_str(), 1);
+    zb::testing::SetEnv("ZELBAR_WINDIR", (dir_ / "win").string());
+    zb::testing::SetEnv("ZELBAR_DRIVE_D", (dir_ / "d").string());
     Voice("d/difones", "TESTE");
     std::filesystem::create_directories(dir_ / "d/letras");
   }
@@ -41,8 +42,8 @@ class SpeechServiceTest : public RecordedSoundTest {
                        EngineRoute::kSapi4}) {
       InstallSpeechEngine(route, nullptr);
     }
-    unsetenv("ZELBAR_WINDIR");
-    unsetenv("ZELBAR_DRIVE_D");
+    zb::testing::UnsetEnv("ZELBAR_WINDIR");
+    zb::testing::UnsetEnv("ZELBAR_DRIVE_D");
   }
 
   // ZELBAR.INI of the Windows folder: the folders of the test voice, then

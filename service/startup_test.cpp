@@ -5,6 +5,7 @@
 
 #include "base/text_stream.h"
 #include "diphone/synthesizer.h"
+#include "platform/system/testing/environment.h"
 #include "service/service_test_fixture.h"
 #include "speech/recorded_voice.h"
 #include "speech/waits.h"
@@ -22,7 +23,7 @@ class Startup : public SpeechServiceTest {};
 TEST_F(Startup, WithoutASettingsFileEverythingTakesItsDefault) {
   // The default folders c:\qelmar\som\letras and ...\difones, with a voice
   // whose name is empty: the one DIFONES3 gives when it is missing.
-  setenv("ZELBAR_DRIVE_C", (dir_ / "c").c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_DRIVE_C", (dir_ / "c").string());
   Voice("c/qelmar/som/difones", "");
   Recording("c/qelmar/som/letras/_zero.wav", 7, "zero");
   SetCortafala(true);
@@ -39,7 +40,7 @@ TEST_F(Startup, WithoutASettingsFileEverythingTakesItsDefault) {
   // DIRLETRAS defaults to the letter folder.
   PlayWordSound("_zero");
   EXPECT_EQ(Played(), "zero");
-  unsetenv("ZELBAR_DRIVE_C");
+  zb::testing::UnsetEnv("ZELBAR_DRIVE_C");
 }
 
 TEST_F(Startup, TheRateComesFromVelocidadeWhenNotGiven) {

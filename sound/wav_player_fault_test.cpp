@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "console_link/testing/fake_console.h"
 #include "platform/audio/wave_out.h"
@@ -16,6 +19,7 @@
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
+#include "tests/drive_folder.h"
 
 namespace zb {
 namespace {
@@ -28,13 +32,17 @@ class PlayerFaults : public RecordedSoundTest {
   void SetUp() override {
     StopWave();
     RecordedSoundTest::SetUp();
-    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
+    drive_D_.emplace('D', dir_.path());
   }
   void TearDown() override {
     platform::SetFileOpenedHook({});
     StopWave();
-    unsetenv("ZELBAR_DRIVE_D");
+    drive_D_.reset();
   }
+
+  // A path on the test's drive D:.
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_D_;
 };
 
 TEST_F(PlayerFaults, ADeviceTakenForLongerThanTheRetriesGivesItsCodeAndNoSound) {
@@ -42,7 +50,7 @@ TEST_F(PlayerFaults, ADeviceTakenForLongerThanTheRetriesGivesItsCodeAndNoSound) 
   platform::WaveOutHandle other = 0;
   ASSERT_EQ(platform::WaveOutOpen(other, {8000, 8, 1}, 99), platform::kMmNoError);
   const int64_t start = platform::ClockMs();
-  EXPECT_EQ(PlayWaveFile("D:\\x.wav"), platform::kMmAllocated);
+  EXPECT_EQ(PlayWaveFile(D("\\x.wav")), platform::kMmAllocated);
   // A hundred attempts, 100 ms apart.
   EXPECT_EQ(FakeConsoleDelays(), std::vector<uint16_t>(99, 100));
   EXPECT_EQ(platform::ClockMs(), start + 9900);
@@ -56,7 +64,7 @@ TEST_F(PlayerFaults, ADeviceTakenForLongerThanTheRetriesGivesItsCodeAndNoSound) 
 
   // Once the device is free again the same file plays.
   platform::WaveOutClose(other);
-  EXPECT_EQ(PlayWaveFile("D:\\x.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\x.wav")), 0);
   EXPECT_EQ(Blocks(), std::vector<uint32_t>{2000});
 }
 
@@ -89,7 +97,7 @@ TEST_F(PlayerFaults, WithoutASoundDeviceSoundIsOffAndPlayingStillEnds) {
   EXPECT_EQ(platform::AudioBackendName(), "null");
   WriteWave("x.wav", 11025, 'x');
   const int64_t start = platform::ClockMs();
-  EXPECT_EQ(PlayWaveFile("D:\\x.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\x.wav")), 0);
   // The sound lasted its time on the program clock, then the call returned.
   EXPECT_EQ(platform::ClockMs(), start + 1000);
   EXPECT_EQ(QueuedWaveBlocks(), 0);
@@ -116,7 +124,7 @@ TEST_F(PlayerFaults, AFileThatShrinksBetweenOpenAndReadPlaysWhatIsLeft) {
     ASSERT_TRUE(platform::SelectAudioBackend("record:" + (dir_ / "out.wav").string()));
     platform::SetFileOpenedHook(
         [&](const std::filesystem::path& opened) { std::filesystem::resize_file(opened, c.size); });
-    EXPECT_EQ(PlayWaveFile("D:\\x.wav"), c.result) << c.what;
+    EXPECT_EQ(PlayWaveFile(D("\\x.wav")), c.result) << c.what;
     platform::SetFileOpenedHook({});
     EXPECT_EQ(QueuedWaveBlocks(), 0) << c.what;
     // What was read is heard, its last byte made silent as every 8-bit
@@ -136,7 +144,7 @@ TEST_F(PlayerFaults, AFileRemovedAfterItWasOpenedIsStillPlayedWhole) {
   WriteWave("x.wav", 70000, 'x');
   platform::SetFileOpenedHook(
       [](const std::filesystem::path& opened) { std::filesystem::remove(opened); });
-  EXPECT_EQ(PlayWaveFile("D:\\x.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\x.wav")), 0);
   platform::SetFileOpenedHook({});
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.wav"));
   const std::string heard = Recorded();
@@ -144,7 +152,7 @@ TEST_F(PlayerFaults, AFileRemovedAfterItWasOpenedIsStillPlayedWhole) {
   // The whole file, ending on a silent byte.
   EXPECT_EQ(std::count(heard.begin(), heard.end(), 'x'), 70000 - 1);
   // Gone before the call: missing.
-  EXPECT_EQ(PlayWaveFile("D:\\x.wav"), -1);
+  EXPECT_EQ(PlayWaveFile(D("\\x.wav")), -1);
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "console_link/testing/fake_console.h"
 #include "platform/audio/wave_out.h"
 #include "platform/system/clock.h"
 #include "platform/system/messages.h"
+#include "platform/system/testing/environment.h"
 #include "sound/testing/recorded_sound.h"
 #include "sound/wav_header.h"
+#include "tests/drive_folder.h"
 #include "tests/odd_files.h"
 
 namespace zb {
@@ -54,8 +60,8 @@ std::string Chunk(const std::string& id, const std::string& body) {
 std::string Tone16(size_t samples, double period) {
   std::string s;
   for (size_t i = 0; i < samples; ++i) {
-    const auto v =
-        static_cast<int16_t>(12000 * std::sin(2 * M_PI * static_cast<double>(i) / period));
+    const auto v = static_cast<int16_t>(
+        12000 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / period));
     s += static_cast<char>(v & 0xFF);
     s += static_cast<char>((v >> 8) & 0xFF);
   }
@@ -66,12 +72,16 @@ class Player : public RecordedSoundTest {
  protected:
   void SetUp() override {
     RecordedSoundTest::SetUp();
-    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
+    drive_D_.emplace('D', dir_.path());
   }
   void TearDown() override {
     StopWave();
-    unsetenv("ZELBAR_DRIVE_D");
+    drive_D_.reset();
   }
+
+  // A path on the test's drive D:.
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_D_;
 
   void WaitUntilHeard() {
     while (WavePlaying()) WaitForWindowMessage();
@@ -103,11 +113,11 @@ TEST_F(Player, PlaysWaveFilesWhoseChunksCanBeWalked) {
   for (const Case& c : cases) {
     dir_.Write("som/x.wav", c.file);
     const size_t before = Log().size();
-    EXPECT_EQ(PlayWaveFile("D:\\SOM\\X.WAV"), c.result) << c.what;
+    EXPECT_EQ(PlayWaveFile(D("\\SOM\\X.WAV")), c.result) << c.what;
     EXPECT_EQ(Log().size() > before, c.heard) << c.what;
     EXPECT_EQ(QueuedWaveBlocks(), 0) << c.what;
   }
-  EXPECT_EQ(PlayWaveFile("d:\\som\\missing.wav"), -1);
+  EXPECT_EQ(PlayWaveFile(D("\\som\\missing.wav")), -1);
 }
 
 TEST_F(Player, TheRecordingHoldsTheFilesSamples) {
@@ -115,7 +125,7 @@ TEST_F(Player, TheRecordingHoldsTheFilesSamples) {
   const std::string tone = Tone16(11025, 50);
   dir_.Write("tone.wav", WavBytes({22050, 16, 1}, tone));
   const int64_t start = platform::ClockMs();
-  EXPECT_EQ(PlayWaveFile("d:\\tone.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\tone.wav")), 0);
   EXPECT_EQ(Recorded(), tone);
   // Heard: the call returns after the sound's 0.5 s.
   EXPECT_GE(platform::ClockMs() - start, 500);
@@ -153,7 +163,7 @@ TEST_F(Player, SixteenBitStereoComesBackInItsChannelOrderEveryFrame) {
       data += Le16(static_cast<int16_t>(-static_cast<int>(i % 30000)));
     }
     dir_.Write("stereo.wav", WavBytes({44100, 16, 2}, data));
-    EXPECT_EQ(PlayWaveFile("d:\\stereo.wav"), 0);
+    EXPECT_EQ(PlayWaveFile(D("\\stereo.wav")), 0);
     EXPECT_EQ(Recorded(), data) << frames;
     for (const Block& b : Log()) EXPECT_EQ(b.bytes % 4, 0u) << frames;
   }
@@ -188,7 +198,7 @@ TEST_F(Player, FilesOfOtherEncodingsAreHeardAsSixteenBitSamples) {
     StopWave();
     Record();
     dir_.Write("x.wav", WavWithFormat(c.fmt, c.data, static_cast<uint32_t>(c.data.size())));
-    EXPECT_EQ(PlayWaveFile("d:\\x.wav"), 0) << c.what;
+    EXPECT_EQ(PlayWaveFile(D("\\x.wav")), 0) << c.what;
     ASSERT_EQ(Log().size(), 1u) << c.what;
     EXPECT_EQ(Log()[0].bits, 16u) << c.what;
     // The block is padded to 256 bytes with silence.
@@ -200,25 +210,25 @@ TEST_F(Player, FilesOfOtherEncodingsAreHeardAsSixteenBitSamples) {
 TEST_F(Player, AStreamedDataSizeMeansToTheEndOfTheFile) {
   const std::string data(70000, 'A');
   dir_.Write("streamed.wav", WavWithFormat(PcmFormatBody(11025, 8, 1), data, 0xFFFFFFFF));
-  EXPECT_EQ(PlayWaveFile("d:\\streamed.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\streamed.wav")), 0);
   EXPECT_EQ(Blocks(), (std::vector<uint32_t>{65534, 70000 - 65534}));
   // A size given and larger than the file: what is there, then a cut file.
   StopWave();
   Record();
   dir_.Write("cut.wav", WavWithFormat(PcmFormatBody(11025, 8, 1), data, 140000));
-  EXPECT_EQ(PlayWaveFile("d:\\cut.wav"), -1);
+  EXPECT_EQ(PlayWaveFile(D("\\cut.wav")), -1);
   EXPECT_EQ(Recorded().size(), 70000u);
 }
 
 TEST_F(Player, AFormatThatCannotBePlayedIsNamedAndRefused) {
   dir_.Write("adpcm.wav", WavWithFormat(FormatBody(0x11, 1, 22050, 4), std::string(512, 'x'), 512));
-  EXPECT_EQ(PlayWaveFile("d:\\adpcm.wav"), platform::kWaveBadFormat);
+  EXPECT_EQ(PlayWaveFile(D("\\adpcm.wav")), platform::kWaveBadFormat);
   EXPECT_TRUE(Log().empty());
-  const auto format = WaveFileFormatOf("d:\\adpcm.wav");
+  const auto format = WaveFileFormatOf(D("\\adpcm.wav"));
   ASSERT_TRUE(format.has_value());
   EXPECT_EQ(DescribeWaveFileFormat(*format),
             "IMA ADPCM, 4 bits, 1 channel, 22050 samples a second");
-  EXPECT_FALSE(WaveFileFormatOf("d:\\missing.wav").has_value());
+  EXPECT_FALSE(WaveFileFormatOf(D("\\missing.wav")).has_value());
 }
 
 TEST_F(Player, FilesThatAreNotRegularOrCannotBeReadAreNotPlayed) {
@@ -249,7 +259,7 @@ TEST_F(Player, LongDataIsPlayedInPiecesThatNeverLeaveALastPieceUnder256Bytes) {
   for (const Case& c : cases) {
     SetUp();
     dir_.Write("long.wav", WavBytes({}, std::string(c.size, 'A')));
-    EXPECT_EQ(PlayWaveFile("d:\\long.wav"), 0);
+    EXPECT_EQ(PlayWaveFile(D("\\long.wav")), 0);
     std::vector<Block> expected;
     for (uint32_t piece : c.pieces) expected.push_back({11025, 8, 1, piece});
     EXPECT_EQ(Log(), expected) << c.size;
@@ -273,7 +283,7 @@ TEST_F(Player, ShortEightBitBlocksArePaddedWithSilenceAndEndOnASilentByte) {
 TEST_F(Player, RapidinhoPlaysAtOneAndAHalfTimesTheRate) {
   SetRapidinho(true);
   dir_.Write("x.wav", WavBytes({11025, 8, 1}, std::string(1000, 'A')));
-  EXPECT_EQ(PlayWaveFile("d:\\x.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\x.wav")), 0);
   EXPECT_EQ(Log(), (std::vector<Block>{{16537, 8, 1, 1000}}));
 }
 
@@ -281,7 +291,7 @@ TEST_F(Player, CortafalaShortensMonoSpeechOnly) {
   SetCortafala(true);
   const std::string tone = Tone16(16000, 160);
   dir_.Write("mono16.wav", WavBytes({16000, 16, 1}, tone));
-  EXPECT_EQ(PlayWaveFile("d:\\mono16.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\mono16.wav")), 0);
   ASSERT_EQ(Log().size(), 1u);
   EXPECT_EQ(Log()[0].rate, 16000u);
   EXPECT_EQ(Log()[0].bits, 8u);       // played as 8-bit
@@ -289,13 +299,13 @@ TEST_F(Player, CortafalaShortensMonoSpeechOnly) {
   EXPECT_GT(Log()[0].bytes, 4000u);
 
   dir_.Write("stereo.wav", WavBytes({16000, 16, 2}, tone));
-  EXPECT_EQ(PlayWaveFile("d:\\stereo.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\stereo.wav")), 0);
   EXPECT_EQ(Log().back(), (Block{16000, 16, 2, 32000}));
 
   // Under 1000 samples a block is only made 8-bit.
   const std::string short_tone = Tone16(600, 160);
   dir_.Write("short.wav", WavBytes({16000, 16, 1}, short_tone));
-  EXPECT_EQ(PlayWaveFile("d:\\short.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\short.wav")), 0);
   EXPECT_EQ(Log().back(), (Block{16000, 8, 1, 600}));
 }
 
@@ -303,13 +313,13 @@ TEST_F(Player, AKeyStopsPlayWaveFileAndStaysWaiting) {
   dir_.Write("long.wav", WavBytes({}, std::string(3 * 11025, 'A')));
   const int64_t start = platform::ClockMs();
   FakeConsoleTypeAt(start + 1000, 'x');
-  EXPECT_EQ(PlayWaveFile("d:\\long.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\long.wav")), 0);
   EXPECT_EQ(platform::ClockMs() - start, 1000);
   EXPECT_EQ(FakeConsoleKeyCount(), 1u);
   EXPECT_EQ(QueuedWaveBlocks(), 0);
   // With the key still waiting, nothing more is played.
   const size_t blocks = Log().size();
-  EXPECT_EQ(PlayWaveFile("d:\\long.wav"), 0);
+  EXPECT_EQ(PlayWaveFile(D("\\long.wav")), 0);
   EXPECT_EQ(PlayPcm(std::vector<uint8_t>(1000, 1), 11025, 8, 1), 0);
   EXPECT_EQ(Log().size(), blocks);
 }
@@ -381,7 +391,8 @@ TEST(CompressSpeech, DropsAboutEveryOtherPeriodOfMonoSpeech) {
   // 8-bit speech at 11025 with a period of 100 samples.
   std::vector<uint8_t> block(11025);
   for (size_t i = 0; i < block.size(); ++i) {
-    block[i] = static_cast<uint8_t>(128 + 100 * std::sin(2 * M_PI * static_cast<double>(i) / 100));
+    block[i] = static_cast<uint8_t>(
+        128 + 100 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 100));
   }
   const std::vector<uint8_t> original = block;
   const size_t n = CompressSpeech(block, 8, 11025);

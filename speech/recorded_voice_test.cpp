@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "console_link/testing/fake_console.h"
 #include "platform/system/clock.h"
@@ -12,6 +15,7 @@
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/waits.h"
+#include "tests/drive_folder.h"
 #include "tests/odd_files.h"
 
 namespace zb {
@@ -81,14 +85,18 @@ class RecordedVoice : public RecordedSoundTest {
   void SetUp() override {
     RecordedSoundTest::SetUp();
     SpeechWaitsInitialise();
-    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
-    SetLetterFolder("d:\\letras");
-    SetRecordedWordFolders("D:\\dir\\", "D:\\palavras");
+    drive_D_.emplace('D', dir_.path());
+    SetLetterFolder(D("\\letras"));
+    SetRecordedWordFolders(D("\\dir\\"), D("\\palavras"));
   }
   void TearDown() override {
     StopWave();
-    unsetenv("ZELBAR_DRIVE_D");
+    drive_D_.reset();
   }
+
+  // A path on the test's drive D:.
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_D_;
 };
 
 TEST_F(RecordedVoice, LetterAndWordSoundsComeFromTheirFolders) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/system/paths.h"
+#include "platform/system/testing/environment.h"
 #include "platform/system/testing/settings_layers.h"
+#include "tests/drive_folder.h"
 #include "tests/odd_files.h"
 #include "tests/temp_folder.h"
 
@@ -19,17 +24,21 @@ class Settings : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(dir_ / "win");
     std::filesystem::create_directories(dir_ / "d/prog");
-    setenv("ZELBAR_WINDIR", (dir_ / "win").c_str(), 1);
-    setenv("ZELBAR_DRIVE_D", (dir_ / "d").c_str(), 1);
-    SetStartDirectory("D:\\prog");
+    zb::testing::SetEnv("ZELBAR_WINDIR", (dir_ / "win").string());
+    drive_D_.emplace('D', (dir_ / "d"));
+    SetStartDirectory(D("\\prog"));
   }
   void TearDown() override {
-    unsetenv("ZELBAR_WINDIR");
-    unsetenv("ZELBAR_DRIVE_D");
+    zb::testing::UnsetEnv("ZELBAR_WINDIR");
+    drive_D_.reset();
     SetStartDirectory("");
   }
   void WindowsIni(const std::string& text) { dir_.Write("win/zelbar.ini", text); }
   void StartIni(const std::string& text) { dir_.Write("d/prog/ZELBAR.INI", text); }
+
+  // A path on the test's drive D:.
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_D_;
 
   TempFolder dir_;
 };
@@ -47,7 +56,7 @@ TEST_F(Settings, AtIsTheProgramFolder) {
   struct Case {
     const char* program_folder;  // nullptr: no PGMZELBAR
     const char* value;
-    const char* expected;
+    std::string expected;
   };
   const Case cases[] = {
       {"c:\\prog", "@", "c:\\prog"},
@@ -57,9 +66,9 @@ TEST_F(Settings, AtIsTheProgramFolder) {
       {"c:\\prog", "x@\\y@\\z", "xc:\\prog\\yc:\\prog\\z"},
       {"c:\\prog", "a@b", "a@b"},  // neither first nor before a backslash
       {"c:\\prog", "", ""},
-      {nullptr, "@\\som", "D:\\prog\\som"},
-      {"", "@\\som", "D:\\prog\\som"},
-      {"@c:\\other", "@\\som", "D:\\prog\\som"},
+      {nullptr, "@\\som", D("\\prog\\som")},
+      {"", "@\\som", D("\\prog\\som")},
+      {"@c:\\other", "@\\som", D("\\prog\\som")},
       // A program folder holding "@\" is inserted as it is, not expanded again.
       {"c:\\a@\\b", "@\\x", "c:\\a@\\b\\x"},
       {"c:\\p@", "@\\x", "c:\\p@\\x"},
@@ -83,9 +92,10 @@ TEST_F(Settings, AnEmptySectionIsZelbarAndLongValuesAreCut) {
 }
 
 TEST_F(Settings, BeforeStartDirectoryTheRootOfTheCurrentDriveIsRead) {
+  if (!zb::testing::DriveFolder::kMapsDrives) GTEST_SKIP() << "no drive is a folder of the test's";
   SetStartDirectory("");
   dir_.Write("d/ZELBAR.INI", "[ZUVRATTS]\nBASE=raiz\n");
-  ASSERT_TRUE(platform::SetCurrentFolder("D:\\prog"));
+  ASSERT_TRUE(platform::SetCurrentFolder(D("\\prog")));
   EXPECT_EQ(ReadSetting("ZUVRATTS", "BASE"), "raiz");
 }
 
@@ -108,14 +118,17 @@ class LayeredSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(layers_.folder() / "d/prog");
-    setenv("ZELBAR_DRIVE_D", (layers_.folder() / "d").c_str(), 1);
-    SetStartDirectory("D:\\prog");
+    drive_D_.emplace('D', (layers_.folder() / "d"));
+    SetStartDirectory(D("\\prog"));
     layers_.folder().Write("d/prog/ZELBAR.INI", "[SERVFALA]\nTIPOSAPI=start\nDIR=start\n");
   }
   void TearDown() override {
-    unsetenv("ZELBAR_DRIVE_D");
+    drive_D_.reset();
     SetStartDirectory("");
   }
+  // A path on the test's drive D:.
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+  std::optional<zb::testing::DriveFolder> drive_D_;
   testing::SettingsLayers layers_;
 };
 
@@ -149,10 +162,10 @@ TEST_F(LayeredSettings, EitherLayersFileIsTheWindowsFoldersFile) {
 TEST_F(LayeredSettings, AWindowsFolderNamedOutrightIsNotLayered) {
   layers_.WriteShipped("ZELBAR.INI", "[SERVFALA]\nTIPOSAPI=3\n");
   layers_.WriteUser("ZELBAR.INI", "[BRAILLE]\nMODO=1\n");
-  setenv("ZELBAR_WINDIR", layers_.User().c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_WINDIR", layers_.User().string());
   EXPECT_EQ(ReadSetting("BRAILLE", "MODO"), "1");
   EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "");
-  unsetenv("ZELBAR_WINDIR");
+  zb::testing::UnsetEnv("ZELBAR_WINDIR");
 }
 
 TEST(StartDirectory, HasNoTrailingBackslash) {

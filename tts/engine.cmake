@@ -5,27 +5,35 @@ zelbar_library(zb_tts_engine
   DEPS zb_tts_text zb_tts_phonetics zb_speech zb_sound zb_console_link zb_platform zb_base)
 
 if(ZELBAR_TESTS)
-  # Stand-in synthesizers, each libmbrola.so in a folder of its own: one with
-  # the 23 entry points, one that lacks one of them.
+  # Stand-in synthesizers, each libmbrola.so (on Windows mbrola.dll) in a
+  # folder of its own: one with the 23 entry points, one that lacks one of
+  # them.
   foreach(fake fake_mbrola fake_mbrola22)
     add_library(${fake} SHARED testing/fake_mbrola.cpp)
     zelbar_target(${fake})
     set_target_properties(${fake} PROPERTIES OUTPUT_NAME mbrola
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${fake}
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${fake}
+      ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${fake}
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    if(WIN32)
+      set_target_properties(${fake} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+      target_link_options(${fake} PRIVATE -Wl,--kill-at)
+    endif()
   endforeach()
   target_compile_definitions(fake_mbrola22 PRIVATE FAKE_MBR_OMIT_ONE)
 
   zelbar_test(tts_engine_test
     SOURCES mbrola_library_test.cpp registry_reader_test.cpp engine_test.cpp
             engine_adapter_test.cpp sentence_lines_test.cpp engine_stop_test.cpp
+            ${PROJECT_SOURCE_DIR}/phosynth/testing/loaded_library.cpp
     DEPS zb_tts_engine zb_console_fake ${CMAKE_DL_LIBS})
   # The shipped settings and the rendered database (voices/) are checked too.
   add_dependencies(tts_engine_test fake_mbrola fake_mbrola22 mbrola zb_engine_registry
     voice_data zb_phoneme_voice)
   target_compile_definitions(tts_engine_test PRIVATE
-    ZB_FAKE_MBROLA_DIR="${CMAKE_BINARY_DIR}/tests/fake_mbrola"
-    ZB_FAKE_MBROLA22_DIR="${CMAKE_BINARY_DIR}/tests/fake_mbrola22")
+    ZB_FAKE_MBROLA_DIR="${ZELBAR_TEST_BUILD_DIR}/tests/fake_mbrola"
+    ZB_FAKE_MBROLA22_DIR="${ZELBAR_TEST_BUILD_DIR}/tests/fake_mbrola22")
 endif()
 
 # The shipped registry file names the engine's voice database in the

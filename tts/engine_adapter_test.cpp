@@ -9,6 +9,7 @@
 #include "platform/audio/wave_out.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
+#include "platform/system/testing/environment.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
 #include "speech/settings.h"
@@ -160,7 +161,7 @@ TEST_F(Adapter, RateAndPitchGiveTheFactors) {
 
 TEST_F(Adapter, StartSetsTheFactorsEvenWhenTheEngineCannotStart) {
   WriteVoice();
-  setenv("ZELBAR_LIBPATH", kFakeMbrola22Folder.c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_LIBPATH", kFakeMbrola22Folder.string());
   ZuvraTtsAdapter adapter(ReadZuvraSettings());
   EXPECT_FALSE(adapter.Start(7, 10, 11, "ignored"));
   EXPECT_NEAR(TtsDurationFactor(), 0.133333, 1e-6);
@@ -258,8 +259,8 @@ TEST_F(Adapter, InitialisingInstallsTheEngineOfType3) {
 // The Windows folder the build installs.
 TEST(ShippedSettings, SelectThisEngineAndNameTheInstalledDatabase) {
   const std::filesystem::path data = ZELBAR_TEST_BUILD_DIR "/data";
-  setenv("ZELBAR_DATA", data.c_str(), 1);
-  setenv("ZELBAR_WINDIR", (data / "windows").c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_DATA", data.string());
+  zb::testing::SetEnv("ZELBAR_WINDIR", (data / "windows").string());
   EXPECT_EQ(ReadSetting("TRADUTOR", "SAPI"), "S");
   EXPECT_EQ(ReadSetting("SERVFALA", "TIPOSAPI"), "3");
   const ZuvraSettings s = ReadZuvraSettings();
@@ -276,8 +277,8 @@ TEST(ShippedSettings, SelectThisEngineAndNameTheInstalledDatabase) {
     ASSERT_TRUE(path) << file;
     EXPECT_TRUE(std::filesystem::is_regular_file(*path)) << file;
   }
-  unsetenv("ZELBAR_DATA");
-  unsetenv("ZELBAR_WINDIR");
+  zb::testing::UnsetEnv("ZELBAR_DATA");
+  zb::testing::UnsetEnv("ZELBAR_WINDIR");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio/wave_out.h"
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
+#include "platform/system/testing/environment.h"
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "tests/temp_folder.h"
@@ -200,7 +201,7 @@ TEST_F(Engine, AFailedInitialisationFreesTheLibrary) {
 }
 
 TEST_F(Engine, ALibraryLackingAnEntryPointDoesNotStart) {
-  setenv("ZELBAR_LIBPATH", kFakeMbrola22Folder.c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_LIBPATH", kFakeMbrola22Folder.string());
   EXPECT_FALSE(Start());
   EXPECT_FALSE(MbrolaLibraryLoaded());
   EXPECT_TRUE(fake_.Calls().empty());
@@ -221,7 +222,7 @@ TEST_F(Engine, AMissingFileFailsTheStartAfterTheFilesBeforeIt) {
   };
   for (const Case& c : cases) {
     TempFolder voice;
-    setenv("ZELBAR_DRIVE_D", voice.path().c_str(), 1);
+    zb::testing::SetEnv("ZELBAR_DRIVE_D", voice.path().string());
     WriteVoice(voice, "voz/teste");
     std::filesystem::remove(voice / "voz" / c.missing);
     fake_.Reset();

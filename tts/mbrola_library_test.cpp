@@ -1,11 +1,12 @@
 #include "tts/mbrola_library.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "phosynth/testing/loaded_library.h"
+#include "platform/system/testing/environment.h"
 #include "tts/testing/fake_mbrola_control.h"
 
 namespace zb::tts {
@@ -15,51 +16,50 @@ namespace fs = std::filesystem;
 using testing::kFakeMbrola22Folder;
 using testing::kFakeMbrolaFolder;
 
+using testing::kMbrolaFile;
+using zb::testing::LoadedLibrary;
+
 bool StillLoaded(const fs::path& file) {
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (handle) dlclose(handle);
-  return handle != nullptr;
+  return LoadedLibrary::IsLoaded(file);
 }
 
 // The file an address lies in.
 fs::path FileOf(void* address) {
-  Dl_info info{};
-  return dladdr(address, &info) && info.dli_fname ? fs::path(info.dli_fname) : fs::path();
+  return LoadedLibrary::FileOf(address);
 }
 
 class MbrolaBinding : public ::testing::Test {
  protected:
   void TearDown() override {
     UnloadMbrolaLibrary();
-    unsetenv("ZELBAR_LIBPATH");
+    zb::testing::UnsetEnv("ZELBAR_LIBPATH");
   }
 };
 
 TEST_F(MbrolaBinding, ResolvesAllTwentyThreeEntryPointsByName) {
-  setenv("ZELBAR_LIBPATH", kFakeMbrolaFolder.c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_LIBPATH", kFakeMbrolaFolder.string());
   ASSERT_TRUE(LoadMbrolaLibrary());
   EXPECT_TRUE(MbrolaLibraryLoaded());
-  void* own = dlopen((kFakeMbrolaFolder / "libmbrola.so").c_str(), RTLD_NOW);
-  ASSERT_NE(own, nullptr);
+  const LoadedLibrary own(kFakeMbrolaFolder / kMbrolaFile);
+  ASSERT_TRUE(own.Loaded()) << own.Error();
   for (size_t i = 0; i < kMbrolaEntryPoints.size(); ++i) {
-    EXPECT_EQ(MbrolaEntryPoint(i), dlsym(own, kMbrolaEntryPoints[i])) << kMbrolaEntryPoints[i];
+    EXPECT_EQ(MbrolaEntryPoint(i), own.Symbol(kMbrolaEntryPoints[i])) << kMbrolaEntryPoints[i];
   }
   const MbrolaCalls& mbr = Mbrola();
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.init), dlsym(own, "init_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.write), dlsym(own, "write_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.flush), dlsym(own, "flush_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.read), dlsym(own, "read_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.close), dlsym(own, "close_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.reset), dlsym(own, "reset_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.last_error), dlsym(own, "lastError_MBR"));
-  EXPECT_EQ(reinterpret_cast<void*>(mbr.set_no_error), dlsym(own, "setNoError_MBR"));
-  dlclose(own);
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.init), own.Symbol("init_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.write), own.Symbol("write_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.flush), own.Symbol("flush_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.read), own.Symbol("read_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.close), own.Symbol("close_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.reset), own.Symbol("reset_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.last_error), own.Symbol("lastError_MBR"));
+  EXPECT_EQ(reinterpret_cast<void*>(mbr.set_no_error), own.Symbol("setNoError_MBR"));
 }
 
 TEST_F(MbrolaBinding, ALibraryWithTwentyTwoOfTheNamesIsRejectedAndFreed) {
-  const fs::path file = kFakeMbrola22Folder / "libmbrola.so";
+  const fs::path file = kFakeMbrola22Folder / kMbrolaFile;
   ASSERT_TRUE(fs::exists(file));
-  setenv("ZELBAR_LIBPATH", kFakeMbrola22Folder.c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_LIBPATH", kFakeMbrola22Folder.string());
   EXPECT_FALSE(LoadMbrolaLibrary());
   EXPECT_FALSE(MbrolaLibraryLoaded());
   EXPECT_FALSE(StillLoaded(file));
@@ -68,8 +68,8 @@ TEST_F(MbrolaBinding, ALibraryWithTwentyTwoOfTheNamesIsRejectedAndFreed) {
 }
 
 TEST_F(MbrolaBinding, UnloadFreesTheLibraryAndForgetsItsAddresses) {
-  const fs::path file = kFakeMbrolaFolder / "libmbrola.so";
-  setenv("ZELBAR_LIBPATH", kFakeMbrolaFolder.c_str(), 1);
+  const fs::path file = kFakeMbrolaFolder / kMbrolaFile;
+  zb::testing::SetEnv("ZELBAR_LIBPATH", kFakeMbrolaFolder.string());
   ASSERT_TRUE(LoadMbrolaLibrary());
   // Loading again keeps one hold on the library, not two.
   ASSERT_TRUE(LoadMbrolaLibrary());
@@ -84,12 +84,12 @@ TEST_F(MbrolaBinding, UnloadFreesTheLibraryAndForgetsItsAddresses) {
 }
 
 TEST_F(MbrolaBinding, WithoutTheVariableTheBuildsOwnSynthesizerIsFound) {
-  unsetenv("ZELBAR_LIBPATH");
+  zb::testing::UnsetEnv("ZELBAR_LIBPATH");
   ASSERT_TRUE(LoadMbrolaLibrary());
   // The tests run in build/tests; the installation's library folder is
-  // build/lib.
+  // build/lib (on Windows the library is beside the programs, in build/bin).
   EXPECT_EQ(fs::weakly_canonical(FileOf(MbrolaEntryPoint(0))),
-            fs::weakly_canonical(fs::path(ZELBAR_TEST_BUILD_DIR) / "lib" / "libmbrola.so"));
+            fs::weakly_canonical(testing::kBuiltMbrolaFolder / kMbrolaFile));
 }
 
 }  // namespace

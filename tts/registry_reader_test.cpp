@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/system/testing/environment.h"
 #include "tests/temp_folder.h"
 
 namespace zb::tts {
@@ -30,9 +31,9 @@ class RegistryReader : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_.Write("registry.txt", kRegistry);
-    setenv("ZELBAR_WINDIR", folder_.path().c_str(), 1);
+    zb::testing::SetEnv("ZELBAR_WINDIR", folder_.path().string());
   }
-  void TearDown() override { unsetenv("ZELBAR_WINDIR"); }
+  void TearDown() override { zb::testing::UnsetEnv("ZELBAR_WINDIR"); }
 
   static std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 

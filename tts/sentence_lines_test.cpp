@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "platform/system/paths.h"
+#include "platform/system/testing/environment.h"
 #include "tts/engine.h"
 #include "tts/normalise.h"
 #include "tts/testing/engine_fixture.h"
@@ -158,7 +159,7 @@ class ShippedEngine : public ShippedStages {
  protected:
   void SetUp() override {
     ShippedStages::SetUp();
-    setenv("ZELBAR_LIBPATH", ZELBAR_TEST_BUILD_DIR "/lib", 1);
+    zb::testing::SetEnv("ZELBAR_LIBPATH", testing::kBuiltMbrolaFolder.string());
     // The engine takes Windows-style paths.
     const auto file = [](const char* name) {
       return platform::WindowsPathOf(kShippedVoice / name).value_or("");
@@ -174,7 +175,7 @@ class ShippedEngine : public ShippedStages {
     SetTtsBlockSink({});
     TtsFinish();
     TtsSetProsodyFactors(1.0, 1.0);
-    unsetenv("ZELBAR_LIBPATH");
+    zb::testing::UnsetEnv("ZELBAR_LIBPATH");
   }
   static constexpr size_t kWaveHeaderBytes = 44;
   std::vector<uint8_t> sound_;

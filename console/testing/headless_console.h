@@ -7,13 +7,14 @@
 #include <filesystem>
 
 #include "console/console.h"
+#include "platform/system/testing/environment.h"
 #include "platform/window/headless_backend.h"
 #include "platform/window/window.h"
 
 namespace zb::testing {
 
 inline void StartHeadlessConsole(const std::filesystem::path& windows_folder) {
-  setenv("ZELBAR_WINDIR", windows_folder.c_str(), 1);
+  zb::testing::SetEnv("ZELBAR_WINDIR", windows_folder.string());
   platform::StartVideo(platform::VideoKind::kHeadless);
   platform::headless::ReadKeysFromStandardInput(false);
   platform::headless::MirrorToStandardOutput(false);

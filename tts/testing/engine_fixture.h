@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/system/testing/environment.h"
 #include "tests/temp_folder.h"
 #include "tts/engine.h"
 #include "tts/testing/fake_mbrola_control.h"
@@ -17,17 +18,18 @@ namespace zb::tts::testing {
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("ZELBAR_LIBPATH", kFakeMbrolaFolder.c_str(), 1);
+    zb::testing::SetEnv("ZELBAR_LIBPATH", kFakeMbrolaFolder.string());
     // A Windows folder of the test's own: its registry, no user settings.
     std::filesystem::create_directories(dir_ / "windows");
-    setenv("ZELBAR_WINDIR", (dir_ / "windows").c_str(), 1);
-    setenv("ZELBAR_DRIVE_D", dir_.path().c_str(), 1);
+    zb::testing::SetEnv("ZELBAR_WINDIR", (dir_ / "windows").string());
+    zb::testing::SetEnv("ZELBAR_DRIVE_D", dir_.path().string());
   }
   // The factors hold across starts, so each test gives them back.
   void TearDown() override {
     TtsFinish();
     TtsSetProsodyFactors(1.0, 1.0);
-    for (const char* v : {"ZELBAR_LIBPATH", "ZELBAR_WINDIR", "ZELBAR_DRIVE_D"}) unsetenv(v);
+    for (const char* v : {"ZELBAR_LIBPATH", "ZELBAR_WINDIR", "ZELBAR_DRIVE_D"})
+      zb::testing::UnsetEnv(v);
   }
 
   zb::testing::TempFolder dir_;

@@ -1,5 +1,5 @@
 // A stand-in synthesizer library for the engine's tests, built as
-// libmbrola.so with the 23 entry points (and, with FAKE_MBR_OMIT_ONE, one
+// libmbrola.so (on Windows mbrola.dll) with the 23 entry points (and, with FAKE_MBR_OMIT_ONE, one
 // fewer). It records every call, and each phoneme line "symbol duration"
 // makes duration x 16 samples (16 per millisecond; fractions allowed) that
 // count up 1, 2, 3, ... across the run, so a test can tell every sample
@@ -18,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#define FAKE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

@@ -3,7 +3,6 @@
 // and its options outlive the engine's own loading and freeing.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,21 +11,30 @@
 #include <string>
 #include <vector>
 
+#include "phosynth/testing/loaded_library.h"
+
 namespace zb::tts::testing {
 
-// Folders holding libmbrola.so: the full fake, and one that lacks an entry
-// point.
+// Folders holding the synthesizer's file (libmbrola.so, on Windows
+// mbrola.dll): the full fake, and one that lacks an entry point.
 inline const std::filesystem::path kFakeMbrolaFolder = ZB_FAKE_MBROLA_DIR;
 inline const std::filesystem::path kFakeMbrola22Folder = ZB_FAKE_MBROLA22_DIR;
+// The build's own synthesizer is in build/lib, on Windows beside the
+// programs in build/bin.
+#if defined(_WIN32)
+inline constexpr const char* kMbrolaFile = "mbrola.dll";
+inline const std::filesystem::path kBuiltMbrolaFolder = ZELBAR_TEST_BUILD_DIR "/bin";
+#else
+inline constexpr const char* kMbrolaFile = "libmbrola.so";
+inline const std::filesystem::path kBuiltMbrolaFolder = ZELBAR_TEST_BUILD_DIR "/lib";
+#endif
 
 class FakeMbrola {
  public:
-  FakeMbrola() : handle_(dlopen((kFakeMbrolaFolder / "libmbrola.so").c_str(), RTLD_NOW)) {
-    if (!handle_) ADD_FAILURE() << "cannot open the fake synthesizer: " << dlerror();
+  FakeMbrola() : library_(kFakeMbrolaFolder / kMbrolaFile) {
+    if (!library_.Loaded())
+      ADD_FAILURE() << "cannot open the fake synthesizer: " << library_.Error();
     Reset();
-  }
-  ~FakeMbrola() {
-    if (handle_) dlclose(handle_);
   }
   FakeMbrola(const FakeMbrola&) = delete;
   FakeMbrola& operator=(const FakeMbrola&) = delete;
@@ -57,7 +65,7 @@ class FakeMbrola {
  private:
   template <typename F>
   F Call(const char* name) const {
-    void* address = handle_ ? dlsym(handle_, name) : nullptr;
+    void* address = library_.Symbol(name);
     if (!address) {
       // Nothing of the test can be trusted without its controls.
       std::fprintf(stderr, "the fake synthesizer lacks %s\n", name);
@@ -66,7 +74,7 @@ class FakeMbrola {
     return reinterpret_cast<F>(address);
   }
 
-  void* handle_;
+  zb::testing::LoadedLibrary library_;
 };
 
 }  // namespace zb::tts::testing
