@@ -24,10 +24,10 @@ namespace {
 // the code page lacks, does not come back as it was.
 std::optional<std::string> PlayerPath(const std::string& argument, const std::string& bytes) {
   std::error_code ec;
-  const std::filesystem::path native(bytes);
+  const std::filesystem::path native = zb::platform::PathFromUtf8(bytes);
   if (!std::filesystem::is_regular_file(native, ec)) return argument;
   const std::filesystem::path absolute = std::filesystem::absolute(native, ec);
-  const std::string name = absolute.string();
+  const std::string name = zb::platform::Utf8OfPath(absolute);
   if (zb::Cp1252ToUtf8(zb::Utf8ToCp1252(name)) != name) return std::nullopt;
   if (auto windows = zb::platform::WindowsPathOf(absolute)) return *windows;
   return argument;

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "diphone/translate.h"
+#include "platform/system/paths.h"
 #include "tools/command.h"
 #include "tools/installed_voice.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 void ReportUnopened(const char* what, const fs::path& file) {
   std::fprintf(stderr, "zelbar units: cannot open the %s file %s; going on without it\n", what,
-               file.string().c_str());
+               zb::platform::Utf8OfPath(file).c_str());
 }
 
 int RunUnits(std::span<const std::string> args, std::span<const std::string> bytes) {
@@ -39,7 +40,7 @@ int RunUnits(std::span<const std::string> args, std::span<const std::string> byt
         return 2;
       }
       // File names go to the file system byte for byte, as given.
-      const fs::path file(bytes[++i]);
+      const fs::path file = zb::platform::PathFromUtf8(bytes[++i]);
       (arg == "--rules" ? rules : exceptions) = file;
       continue;
     }

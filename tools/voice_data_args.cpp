@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "platform/system/folders.h"
+#include "platform/system/paths.h"
 
 namespace zb::tools {
 
@@ -50,7 +51,7 @@ bool ParseVoiceDataArgs(std::span<const std::string> args, std::span<const std::
       return false;
     }
     if (is_data) {
-      out.folder = std::filesystem::path(value_bytes);
+      out.folder = platform::PathFromUtf8(value_bytes);
     } else {
       out.base = value;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/paths.h"
 #include "tools/command.h"
 #include "tools/voice_data_args.h"
 #include "tts/dictionaries.h"
@@ -54,13 +55,15 @@ inline int RunVoiceStages(std::span<const std::string> bytes, std::string_view c
   for (size_t i = 1; i < data.positional.size(); ++i) text += " " + data.positional[i];
 
   auto cannot_load = [&](std::string_view extension) {
-    return Fail(command, "cannot load " + data.File(extension).string(), 1);
+    return Fail(command, "cannot load " + platform::Utf8OfPath(data.File(extension)), 1);
   };
 
   // Without abbreviations the text is still normalised and spoken.
   tts::AbbreviationDictionary abbreviations;
   if (!abbreviations.LoadAbbreviations(data.File(".abr"))) {
-    Fail(command, "cannot read " + data.File(".abr").string() + "; going on without abbreviations",
+    Fail(command,
+         "cannot read " + platform::Utf8OfPath(data.File(".abr")) +
+             "; going on without abbreviations",
          0);
   }
   const std::string normalised = tts::NormaliseText(text, abbreviations);
@@ -81,7 +84,8 @@ inline int RunVoiceStages(std::span<const std::string> bytes, std::string_view c
   tts::PronunciationData pronunciation;
   if (!pronunciation.LoadPronunciationData(data.File(".nrl"), data.File(".exc"))) {
     return Fail(command,
-                "cannot load " + data.File(".nrl").string() + " and " + data.File(".exc").string(),
+                "cannot load " + platform::Utf8OfPath(data.File(".nrl")) + " and " +
+                    platform::Utf8OfPath(data.File(".exc")),
                 1);
   }
   const tts::PhonemeList phonemes = tts::TranscribeTokens(coded, pronunciation);

@@ -1,10 +1,13 @@
 // zelbar voices [TIPOSAPI]: prints the system's voices with the numbers that
 // choose them in ZELBAR.INI (SERVFALA VOZ), one "number<TAB>name<TAB>language"
 // line each, under a line naming the TIPOSAPI values they are for: first the
-// libespeak-ng voices of TIPOSAPI 5 and 54, then speech-dispatcher's voices
-// of every other TIPOSAPI but 3. With a TIPOSAPI, only the list it uses.
+// voice objects of TIPOSAPI 5 and 54 (libespeak-ng's on Linux, SAPI 5's on
+// Windows), then the engine modes' voices of every other TIPOSAPI but 3
+// (speech-dispatcher's on Linux, SAPI 4's on Windows). With a TIPOSAPI, only
+// the list it uses.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "base/numbers.h"
@@ -12,6 +15,7 @@
 #include "speech/engine.h"
 #include "system_voices/system_voices.h"
 #include "tools/command.h"
+#include "tools/system_voice_names.h"
 
 namespace {
 
@@ -39,24 +43,25 @@ int RunVoices(std::span<const std::string> args, std::span<const std::string>) {
       video && std::string_view(video) == "headless") {
     zb::platform::UseVirtualClock();
   }
+  const zb::tools::SystemVoiceNames names = zb::tools::SystemVoiceNamesHere();
   bool listed = false;
   if (!only || *only != zb::EngineRoute::kSapi4) {
-    zb::tools::PrintLine("TIPOSAPI 5 and 54 (espeak-ng):");
+    zb::tools::PrintLine(std::string("TIPOSAPI 5 and 54 (") + names.objects + "):");
     if (const auto voices = zb::Sapi5Voices()) {
       PrintVoices(*voices);
       listed = true;
     } else {
-      std::fprintf(stderr, "zelbar: espeak-ng cannot start; its voices are not listed\n");
+      std::fprintf(stderr, "zelbar: %s cannot start; its voices are not listed\n", names.objects);
     }
   }
   if (!only || *only == zb::EngineRoute::kSapi4) {
-    zb::tools::PrintLine("any other TIPOSAPI but 3 (speech-dispatcher):");
+    zb::tools::PrintLine(std::string("any other TIPOSAPI but 3 (") + names.modes + "):");
     if (const auto voices = zb::Sapi4Voices()) {
       PrintVoices(*voices);
       listed = true;
     } else {
-      std::fprintf(stderr,
-                   "zelbar: speech-dispatcher cannot be reached; its voices are not listed\n");
+      std::fprintf(stderr, "zelbar: %s cannot be reached; its voices are not listed\n",
+                   names.modes);
     }
   }
   return listed ? 0 : 1;

@@ -94,7 +94,7 @@ std::optional<std::string> EnginePath(const fs::path& file) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(file, ec);
   if (ec) return std::nullopt;
-  const std::string native = absolute.string();
+  const std::string native = zb::platform::Utf8OfPath(absolute);
   if (zb::Cp1252ToUtf8(zb::Utf8ToCp1252(native)) != native) return std::nullopt;
   return zb::platform::WindowsPathOf(absolute);
 }
@@ -111,7 +111,8 @@ int CannotName(const std::string& file_bytes) {
 // registry name).
 bool IsSystemPath(const std::string& bytes) {
   std::error_code ec;
-  return bytes.find('/') != std::string::npos || fs::is_regular_file(fs::path(bytes), ec);
+  return bytes.find('/') != std::string::npos ||
+         fs::is_regular_file(zb::platform::PathFromUtf8(bytes), ec);
 }
 
 int RunWav(std::span<const std::string> args, std::span<const std::string> bytes) {
@@ -125,7 +126,7 @@ int RunWav(std::span<const std::string> args, std::span<const std::string> bytes
     return 2;
   }
   // The file's name byte for byte, as the user gave it.
-  const fs::path output(wav.data.positional_bytes[0]);
+  const fs::path output = zb::platform::PathFromUtf8(wav.data.positional_bytes[0]);
   // Several arguments are one text, as the shell split it.
   std::string text = wav.data.positional[1];
   for (size_t i = 2; i < wav.data.positional.size(); ++i) text += " " + wav.data.positional[i];
@@ -138,14 +139,14 @@ int RunWav(std::span<const std::string> args, std::span<const std::string> bytes
     for (size_t i = 0; i < 5; ++i) {
       const fs::path file = wav.data.File(extensions[i]);
       const auto path = EnginePath(file);
-      if (!path) return CannotName(file.string());
+      if (!path) return CannotName(zb::platform::Utf8OfPath(file));
       *files[i] = *path;
     }
   }
   if (wav.database) {
     settings.database = *wav.database;
     if (IsSystemPath(*wav.database_bytes)) {
-      const auto path = EnginePath(*wav.database_bytes);
+      const auto path = EnginePath(zb::platform::PathFromUtf8(*wav.database_bytes));
       if (!path) return CannotName(*wav.database_bytes);
       settings.database = *path;
     }
@@ -179,7 +180,8 @@ int RunWav(std::span<const std::string> args, std::span<const std::string> bytes
   }
   zb::tts::TtsFinish();
 
-  if (!file.Commit()) return Fail("cannot write " + zb::Utf8ToCp1252(output.string()), 1);
+  if (!file.Commit())
+    return Fail("cannot write " + zb::Utf8ToCp1252(zb::platform::Utf8OfPath(output)), 1);
   if (!clean) {
     return Fail("the synthesizer reported an error on a line; the other lines were written", 1);
   }

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "tools/command.h"
+#include "tools/command_line.h"
 
 namespace zb::tools {
 namespace {
@@ -45,16 +46,16 @@ void PrintLine(std::string_view cp1252_text) {
 
 int main(int argc, char** argv) {
   using zb::tools::Commands;
-  if (argc < 2) return zb::tools::Usage();
-  const auto it = Commands().find(std::string_view(argv[1]));
+  zb::tools::PrepareStandardStreams();
+  std::vector<std::string> bytes = zb::tools::CommandLineArguments(argc, argv);
+  if (bytes.empty()) return zb::tools::Usage();
+  const auto it = Commands().find(std::string_view(bytes[0]));
   if (it == Commands().end()) {
-    std::fprintf(stderr, "zelbar: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "zelbar: unknown command '%s'\n", bytes[0].c_str());
     return zb::tools::Usage();
   }
-  std::vector<std::string> args, bytes;
-  for (int i = 2; i < argc; ++i) {
-    args.push_back(zb::Utf8ToCp1252(argv[i]));
-    bytes.emplace_back(argv[i]);
-  }
+  bytes.erase(bytes.begin());
+  std::vector<std::string> args;
+  for (const std::string& arg : bytes) args.push_back(zb::Utf8ToCp1252(arg));
   return it->second.run(args, bytes);
 }

@@ -1,0 +1,11 @@
+#include "tools/command_line.h"
+
+namespace zb::tools {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void PrepareStandardStreams() {}
+
+}  // namespace zb::tools
