@@ -1,12 +1,18 @@
 #include "system_voices/speech_dispatcher_api.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <speech-dispatcher/libspeechd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -209,13 +215,78 @@ std::string AddressKey(const SPDConnectionAddress& a) {
          std::to_string(a.inet_socket_port);
 }
 
-// A connection within kConnectTime, the library's start of the service
-// included; nothing (and a line on standard error) when the service does
-// not answer by then.
+// Whether something takes connections at a Unix socket: a service that
+// runs (or is frozen, or a socket that never answers). Nothing when the
+// path cannot be asked about.
+std::optional<bool> Listening(const std::string& path) {
+  sockaddr_un at{};
+  if (path.empty() || path.size() >= sizeof at.sun_path) return std::nullopt;
+  at.sun_family = AF_UNIX;
+  std::copy(path.begin(), path.end(), at.sun_path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return std::nullopt;
+  const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+  const int error = errno;
+  ::close(fd);
+  // A full backlog (EAGAIN) is a listener too.
+  return connected == 0 || error == EAGAIN || error == EINPROGRESS;
+}
+
+// A service this program starts ends by itself this long after its last
+// client has gone: at the latest this long after the program's end, and
+// never under another client that uses it meanwhile.
+constexpr int kStartedServiceIdleSeconds = 2;
+
+// Starts the user's own service at a Unix socket as the library would
+// (speech-dispatcher --spawn), but with a short idle timeout, and waits for
+// the starter, which ends once the service listens, or at once when a
+// service is running already or starting is disabled (that one, the
+// user's or another client's, keeps its own timeout). Answers false only
+// when the program could not be run.
+bool StartService(const std::string& socket_path) {
+  const std::string idle = std::to_string(kStartedServiceIdleSeconds);
+  std::vector<std::string> args = {
+      "speech-dispatcher",      "--spawn",     "--timeout",     idle,
+      "--communication-method", "unix_socket", "--socket-path", socket_path};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Nothing of this process stays open in the service: not its standard
+  // streams (the starter's greeting is not the user's), nor its files.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  // Nor this thread's blocked signals, nor a signal this process ignores.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t starter = 0;
+  const int spawned = posix_spawnp(&starter, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  while (::waitpid(starter, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+// A connection within kConnectTime, the start of the service included;
+// nothing (and a line on standard error) when the service does not answer
+// by then.
 Connection Open(const SPDConnectionAddress& address, SPDConnectionMode mode) {
   if (g_given_up) return nullptr;
   // A headless run on the virtual clock starts no service of its own.
-  const int autospawn = ClockIsVirtual() ? 0 : 1;
+  const bool may_start = !ClockIsVirtual();
   // The call owns what it uses: on a timeout it goes on alone, and closes
   // a connection it makes too late.
   struct Made {
@@ -234,6 +305,14 @@ Connection Open(const SPDConnectionAddress& address, SPDConnectionMode mode) {
         to.unix_socket_name = unix_socket.data();
         to.inet_socket_host = inet_host.data();
         to.inet_socket_port = inet_port;
+        // A service at a Unix socket is started here, so that it ends after
+        // this program; at other addresses the library starts it, as it
+        // does when the program cannot be run from here.
+        int autospawn = may_start ? 1 : 0;
+        if (may_start && method == SPD_METHOD_UNIX_SOCKET) {
+          const std::optional<bool> listening = Listening(unix_socket);
+          if (listening && (*listening || StartService(unix_socket))) autospawn = 0;
+        }
         char* error = nullptr;
         SPDConnection* c = spd_open2("zelbar", "vozes", nullptr, mode, &to, autospawn, &error);
         std::free(error);
