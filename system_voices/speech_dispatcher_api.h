@@ -41,7 +41,9 @@ inline constexpr uint32_t kSpeechDispatcherReportMessage = 0x8057;
 // The objects over speech-dispatcher at its address (SPEECHD_ADDRESS, or the
 // user's own service, which is started when it is not running, except on the
 // virtual clock: a headless run only uses a service that is already there).
-// Reports go to the window notify_window answers when asked on the GUI
+// A service at a Unix socket that this program started ends by itself
+// shortly after its last client has gone; one already running is left as
+// it is. Reports go to the window notify_window answers when asked on the GUI
 // thread (0: to the thread).
 std::shared_ptr<TtsApi> SpeechDispatcherTtsApi(std::function<WindowId()> notify_window);
 
