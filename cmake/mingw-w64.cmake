@@ -19,3 +19,6 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # Tests run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# The static zlib, not the import library of a zlib1.dll the zip lacks.
+set(ZLIB_USE_STATIC_LIBS ON)
