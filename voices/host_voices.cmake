@@ -50,6 +50,9 @@ add_custom_target(zb_phoneme_voice ALL DEPENDS ${engine_voice_dir}/br4 ${engine_
 
 # The engine's language data, copied from the sources as on Linux.
 set(engine_data_files portug.nrl portug.exc portug.abr portug.pro)
+# Named from this folder: DEPENDS does not take the command's working folder.
+list(TRANSFORM engine_data_files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/engine/ OUTPUT_VARIABLE
+  engine_data_sources)
 set(engine_data_outputs)
 foreach(file ${engine_data_files})
   list(APPEND engine_data_outputs ${engine_voice_dir}/${file})
@@ -58,7 +61,7 @@ add_custom_command(OUTPUT ${engine_data_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${engine_voice_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${engine_data_files} ${engine_voice_dir}/
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/engine
-  DEPENDS ${engine_data_files}
+  DEPENDS ${engine_data_sources}
   VERBATIM)
 add_custom_target(engine_data ALL DEPENDS ${engine_data_outputs})
 

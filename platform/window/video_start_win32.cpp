@@ -1,5 +1,8 @@
 // Which backend runs on Windows: win32 (real windows), or headless when
 // asked for or when no window can be made (Wine without a display).
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +12,10 @@ namespace zb::platform {
 namespace {
 
 std::string StartHeadless() {
+  // The mirrored text goes out byte for byte, its lines ending in LF as on
+  // Linux, not translated to CR LF by the C library.
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
   std::string error;
   std::unique_ptr<VideoBackend> headless = MakeHeadlessBackend(error);
   return InstallVideoBackend(std::move(headless), error);
