@@ -54,8 +54,10 @@ set(engine_data_files portug.nrl portug.exc portug.abr portug.pro)
 list(TRANSFORM engine_data_files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/engine/ OUTPUT_VARIABLE
   engine_data_sources)
 set(engine_data_outputs)
+set(engine_data_sources)
 foreach(file ${engine_data_files})
   list(APPEND engine_data_outputs ${engine_voice_dir}/${file})
+  list(APPEND engine_data_sources ${CMAKE_CURRENT_SOURCE_DIR}/engine/${file})
 endforeach()
 add_custom_command(OUTPUT ${engine_data_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${engine_voice_dir}
