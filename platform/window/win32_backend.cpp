@@ -317,7 +317,7 @@ class Win32Backend final : public VideoBackend {
   std::optional<int> OpenFont(const FontRequest& request) override {
     HFONT font = CreateFontA(request.height, request.width, 0, 0, request.weight, FALSE, FALSE,
                              FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
                              request.face.empty() ? nullptr : request.face.c_str());
     if (!font) return std::nullopt;
     const int id = next_font_++;
