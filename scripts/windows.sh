@@ -38,11 +38,13 @@ host=${BUILD:-build}
 win=${BUILD_WINDOWS:-build-windows}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The rendered voices of the Linux build.
+# The rendered voices of the Linux build, and its programs, which the Windows
+# tests are held against.
 if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELBAR_WERROR=ON >/dev/null
 fi
-cmake --build "$host" -j "$jobs" --target voice_data zb_phoneme_voice -- --no-print-directory
+cmake --build "$host" -j "$jobs" --target voice_data zb_phoneme_voice vozaviv zelbar mbrola \
+  -- --no-print-directory
 
 tests=ON
 if [ "$mode" = build ]; then
@@ -58,8 +60,9 @@ cmake --build "$win" --target windows_zip -- --no-print-directory
 start_wine() {
   export WINEPREFIX="$root/$win/wine"
   export WINEDEBUG=-all
-  # No Gecko or Mono installer dialogs in a fresh prefix.
-  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  # No Gecko or Mono installer dialogs in a fresh prefix, and no debugger
+  # that waits for ever on a program that crashes (it ends with its code).
+  export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
   # waveOut plays into ALSA's null device unless a test names another
   # configuration.
   export ALSA_CONFIG_PATH="$root/scripts/windows/alsa-null.conf"
