@@ -63,6 +63,9 @@ class Synth : public ::testing::Test {
   void TearDown() override {
     DiphoneSynthFinish();
     StopWave();
+    // The recording is closed before its folder goes (Windows keeps a
+    // folder that holds an open file).
+    platform::SelectAudioBackend("null");
     zb::testing::UnsetEnv("ZELBAR_WINDIR");
     drive_D_.reset();
   }

@@ -120,6 +120,9 @@ class ShippedVoiceCuts : public ::testing::TestWithParam<const char*> {
   }
   void TearDown() override {
     StopWave();
+    // The recording is closed before its folder goes (Windows keeps a
+    // folder that holds an open file).
+    platform::SelectAudioBackend("null");
     drive_V_.reset();
   }
   // A path on drive V:, the rendered inventories' folder.

@@ -11,9 +11,14 @@
 namespace zb::reading::testing {
 
 inline ReadingListFiles SourceListFiles() {
-  // Drive Z: is the root of this system; the program's paths are
-  // Windows-1252 text, the source folder's name UTF-8 (it may hold accents).
+  // The program's paths are Windows-1252 text, the source folder's name
+  // UTF-8 (it may hold accents). On Linux drive Z: is the root of this
+  // system; on Windows the folder's name already starts with its drive.
+#if defined(_WIN32)
+  const std::string source = Utf8ToCp1252(ZELBAR_TEST_SOURCE_DIR);
+#else
   const std::string source = "z:" + Utf8ToCp1252(ZELBAR_TEST_SOURCE_DIR);
+#endif
   return {source + "/voices/reading/femininos.txt", source + "/voices/reading/masculinos.txt",
           source + "/voices/reading/siglas_palavras.txt",
           source + "/voices/reading/siglas_soletradas.txt", source + "/voices/engine/portug.abr"};

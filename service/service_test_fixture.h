@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_link/testing/fake_console.h"
@@ -19,6 +22,7 @@
 #include "sound/wav_header.h"
 #include "sound/wav_player.h"
 #include "speech/engine.h"
+#include "tests/drive_folder.h"
 
 namespace zb::testing {
 
@@ -31,7 +35,7 @@ class SpeechServiceTest : public RecordedSoundTest {
     StartRecording();
     SpeechComponentsInitialise();
     zb::testing::SetEnv("ZELBAR_WINDIR", (dir_ / "win").string());
-    zb::testing::SetEnv("ZELBAR_DRIVE_D", (dir_ / "d").string());
+    drive_D_.emplace('D', dir_ / "d");
     Voice("d/difones", "TESTE");
     std::filesystem::create_directories(dir_ / "d/letras");
   }
@@ -43,15 +47,18 @@ class SpeechServiceTest : public RecordedSoundTest {
       InstallSpeechEngine(route, nullptr);
     }
     zb::testing::UnsetEnv("ZELBAR_WINDIR");
-    zb::testing::UnsetEnv("ZELBAR_DRIVE_D");
+    drive_D_.reset();
   }
+
+  // A path on drive D:, the test's folder d ("\\letras").
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
 
   // ZELBAR.INI of the Windows folder: the folders of the test voice, then
   // the lines given. (DIRLETRAS is the same key as dirLetras: the
   // recorded word sounds come from the letter folder too.)
   void Settings(const std::string& lines) {
-    dir_.Write("win/ZELBAR.INI",
-               "[TRADUTOR]\r\ndirLetras=d:\\letras\r\nDIRDIFONES=d:\\difones\r\n" + lines);
+    dir_.Write("win/ZELBAR.INI", "[TRADUTOR]\r\ndirLetras=" + D("\\letras") +
+                                     "\r\nDIRDIFONES=" + D("\\difones") + "\r\n" + lines);
   }
 
   // An empty inventory and empty rules and exceptions files.
@@ -142,6 +149,34 @@ class SpeechServiceTest : public RecordedSoundTest {
   }
 
   std::map<uint8_t, std::string> names_;
+  std::optional<DriveFolder> drive_D_;
+};
+
+// Drive C:'s default folders (c:\qelmar\...) taken from a folder of the
+// test's while it lives. On Linux drive C: is mapped to the folder; on
+// Windows C: is the system's own, and a path on it that is not there is
+// looked up below the data root, here the folder.
+class DefaultsOnDriveC {
+ public:
+  explicit DefaultsOnDriveC(const std::filesystem::path& folder) {
+#if defined(_WIN32)
+    SetEnv(kVariable, platform::Cp1252OfPath(folder));
+#else
+    SetEnv(kVariable, folder.string());
+#endif
+  }
+  ~DefaultsOnDriveC() {
+    UnsetEnv(kVariable);
+  }
+  DefaultsOnDriveC(const DefaultsOnDriveC&) = delete;
+  DefaultsOnDriveC& operator=(const DefaultsOnDriveC&) = delete;
+
+ private:
+#if defined(_WIN32)
+  static constexpr const char* kVariable = "ZELBAR_DATA";
+#else
+  static constexpr const char* kVariable = "ZELBAR_DRIVE_C";
+#endif
 };
 
 }  // namespace zb::testing

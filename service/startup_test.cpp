@@ -23,7 +23,7 @@ class Startup : public SpeechServiceTest {};
 TEST_F(Startup, WithoutASettingsFileEverythingTakesItsDefault) {
   // The default folders c:\qelmar\som\letras and ...\difones, with a voice
   // whose name is empty: the one DIFONES3 gives when it is missing.
-  zb::testing::SetEnv("ZELBAR_DRIVE_C", (dir_ / "c").string());
+  const zb::testing::DefaultsOnDriveC defaults(dir_ / "c");
   Voice("c/qelmar/som/difones", "");
   Recording("c/qelmar/som/letras/_zero.wav", 7, "zero");
   SetCortafala(true);
@@ -40,7 +40,6 @@ TEST_F(Startup, WithoutASettingsFileEverythingTakesItsDefault) {
   // DIRLETRAS defaults to the letter folder.
   PlayWordSound("_zero");
   EXPECT_EQ(Played(), "zero");
-  zb::testing::UnsetEnv("ZELBAR_DRIVE_C");
 }
 
 TEST_F(Startup, TheRateComesFromVelocidadeWhenNotGiven) {
@@ -207,16 +206,17 @@ TEST_F(Startup, SapiStartsTheEngineThatTiposapiSelects) {
 TEST_F(Startup, RecordedSoundsComeFromTheFoldersItStores) {
   // One key read twice: the synthesizer keeps 79 characters of it as its
   // letter folder, DIRLETRAS (for the "_" word sounds) 254.
-  const std::string letters(76, 'x');
-  const std::string value = "d:\\" + letters + "\\" + std::string(20, 'y');
-  dir_.Write("win/ZELBAR.INI", "[TRADUTOR]\r\nDIRLETRAS=" + value +
-                                   "\r\nDIRDIFONES=d:\\difones\r\n"
-                                   "[SINTETIZADOR]\r\nDIFONES3=TESTE\r\n");
+  // The letter folder's name fills the 79 characters exactly, then one more
+  // folder follows.
+  const std::string letters(79 - D("\\").size(), 'x');
+  const std::string value = D("\\" + letters + "\\" + std::string(20, 'y'));
+  dir_.Write("win/ZELBAR.INI", "[TRADUTOR]\r\nDIRLETRAS=" + value + "\r\nDIRDIFONES=" +
+                                   D("\\difones") + "\r\n[SINTETIZADOR]\r\nDIFONES3=TESTE\r\n");
   Recording("d/" + letters + "/" + std::string(20, 'y') + "/_zero.wav", 1, "zero");
   Recording("d/palavras/casa.wav", 2, "casa");
   Recording("d/" + letters + "/_65.wav", 3, "A");
-  SpeechStartup(0, "d:\\palavras");
-  EXPECT_EQ(diphone::DiphoneLetterFolder(), "d:\\" + letters + "\\");
+  SpeechStartup(0, D("\\palavras"));
+  EXPECT_EQ(diphone::DiphoneLetterFolder(), D("\\" + letters + "\\"));
   PlayWordSound("_zero");
   PlayWordSound("casa");
   PlayLetterSound('A');

@@ -91,7 +91,7 @@ TEST_F(PlayerFaults, ABlockTheDeviceDoesNotGiveBackInTimeIsDropped) {
 TEST_F(PlayerFaults, WithoutASoundDeviceSoundIsOffAndPlayingStillEnds) {
   // On the virtual clock a sound card cannot be had: the device is null.
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(platform::SelectAudioBackend("sdl"));
+  ASSERT_TRUE(platform::SelectAudioBackend(zb::testing::kSoundCardBackend));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("sound is off"), std::string::npos) << said;
   EXPECT_EQ(platform::AudioBackendName(), "null");

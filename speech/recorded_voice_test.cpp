@@ -174,7 +174,9 @@ TEST_F(RecordedVoice, RecordingsThatAreNotRegularFilesOrCannotBeReadAreSkipped) 
   WriteWave("letras/_cem.wav", 500, 'c');
   for (const auto& odd : zb::testing::MakeOddFiles(dir_, "_e.wav")) {
     const size_t before = Blocks().size();
-    std::filesystem::create_symlink(odd.path, dir_ / "letras/_e.wav");
+    std::error_code linked;
+    std::filesystem::create_symlink(odd.path, dir_ / "letras/_e.wav", linked);
+    if (linked) GTEST_SKIP() << "no symbolic link can be made here: " << linked.message();
     PlayWordList("mil e cem");
     std::filesystem::remove(dir_ / "letras/_e.wav");
     const std::vector<uint32_t> all = Blocks();

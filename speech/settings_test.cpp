@@ -108,7 +108,9 @@ TEST_F(Settings, ASettingsFileThatIsNotARegularFileOrCannotBeReadGivesEmptySetti
     StartIni("[TRADUTOR]\nVELOCIDADE=2\n");
     ASSERT_EQ(ReadSetting("TRADUTOR", "VELOCIDADE"), "2");
     std::filesystem::remove(dir_ / "d/prog/ZELBAR.INI");
-    std::filesystem::create_symlink(odd.path, dir_ / "d/prog/ZELBAR.INI");
+    std::error_code linked;
+    std::filesystem::create_symlink(odd.path, dir_ / "d/prog/ZELBAR.INI", linked);
+    if (linked) GTEST_SKIP() << "no symbolic link can be made here: " << linked.message();
     EXPECT_EQ(ReadSetting("TRADUTOR", "VELOCIDADE"), "") << odd.what;
     std::filesystem::remove(dir_ / "d/prog/ZELBAR.INI");
   }

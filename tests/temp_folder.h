@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,29 +22,42 @@ namespace zb::testing {
 class TempFolder {
  public:
   TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
 #if defined(_WIN32)
-    std::string name = "zb_" + std::to_string(::_getpid()) + "_";
+    // Short, so that the Windows-style paths of a test stay within the
+    // program's 79-character folder settings: C:\zbt\<pid>_<sequence>.
+    static std::atomic<int> sequence = 0;
+    path_ = std::filesystem::path(L"C:\\zbt") /
+            (std::to_string(::_getpid()) + "_" + std::to_string(++sequence));
 #else
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "zb_" + std::to_string(::getpid()) + "_";
-#endif
     if (info) name += std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name) {
       if (c == '/') c = '_';
     }
     path_ = std::filesystem::path(::testing::TempDir()) / name;
+#endif
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+#if defined(_WIN32)
+    // The shared parent goes with the last folder (not while another
+    // program's are in it).
+    std::filesystem::remove(path_.parent_path(), ec);
+#endif
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  const std::filesystem::path& path() const {
+    return path_;
+  }
+  std::filesystem::path operator/(std::string_view name) const {
+    return path_ / name;
+  }
 
   // Writes bytes to a file below the folder, making its folders.
   std::filesystem::path Write(std::string_view name, std::string_view bytes) const {

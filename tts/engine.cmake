@@ -30,10 +30,15 @@ if(ZELBAR_TESTS)
     DEPS zb_tts_engine zb_console_fake ${CMAKE_DL_LIBS})
   # The shipped settings and the rendered database (voices/) are checked too.
   add_dependencies(tts_engine_test fake_mbrola fake_mbrola22 mbrola zb_engine_registry
-    voice_data zb_phoneme_voice)
+    voice_data engine_data zb_phoneme_voice)
   target_compile_definitions(tts_engine_test PRIVATE
     ZB_FAKE_MBROLA_DIR="${ZELBAR_TEST_BUILD_DIR}/tests/fake_mbrola"
     ZB_FAKE_MBROLA22_DIR="${ZELBAR_TEST_BUILD_DIR}/tests/fake_mbrola22")
+  # Without ZELBAR_LIBPATH the built mbrola.dll, in bin/, is found by the
+  # system's search: under Wine the loader looks there too.
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set_tests_properties(tts_engine_test PROPERTIES ENVIRONMENT "WINEPATH=${ZELBAR_TEST_BUILD_DIR}/bin")
+  endif()
 endif()
 
 # The shipped registry file names the engine's voice database in the

@@ -62,7 +62,7 @@ class Adapter : public EngineFixture {
                "[DURA\xC7\xC3O]\na=100\nb=100\n__=300\n[CHAVES]\n[PROS\xD3"
                "DIA]\nHERTZ=200\nTABHERTZ=50,60,70,80,90,100,110,120,130,140\n");
     dir_.Write("voz/teste.dfn", "_ a\n_ b\na b\nb a\na _\nb _\na a\nb b\n_ _\n");
-    WriteSettings("MBROLA_DB=d:\\voz\\br4\r\nDIR=d:\\voz\r\nBASE=teste\r\n");
+    WriteSettings("MBROLA_DB=" + D("\\voz\\br4") + "\r\nDIR=" + D("\\voz") + "\r\nBASE=teste\r\n");
   }
 
   // The wake-up messages the pumps have taken.
@@ -172,9 +172,9 @@ TEST_F(Adapter, StartSetsTheFactorsEvenWhenTheEngineCannotStart) {
 TEST_F(Adapter, StartHandsTheSettingsToTheEngine) {
   WriteVoice();
   ZuvraTtsAdapter adapter(ReadZuvraSettings());
-  EXPECT_EQ(adapter.settings().rules, "d:\\voz\\teste.nrl");
+  EXPECT_EQ(adapter.settings().rules, D("\\voz\\teste.nrl"));
   EXPECT_TRUE(adapter.Start(0, 3, 0, ""));
-  EXPECT_EQ(fake_.Calls("init_MBR"), Lines{"init_MBR(d:\\voz\\br4)"});
+  EXPECT_EQ(fake_.Calls("init_MBR"), Lines{"init_MBR(" + D("\\voz\\br4") + ")"});
   EXPECT_DOUBLE_EQ(TtsDurationFactor(), 0.6);
   EXPECT_DOUBLE_EQ(TtsPitchFactor(), 1.0);
   EXPECT_EQ(TtsLoadedTableSizes().rules, 2u);
@@ -249,7 +249,7 @@ TEST_F(Adapter, InitialisingInstallsTheEngineOfType3) {
   SpeechEngineInitialise();
   EXPECT_TRUE(SpeechEngineStart(0, 0, 0, 3, ""));
   EXPECT_EQ(CurrentEngineType(), 3);
-  EXPECT_EQ(fake_.Calls("init_MBR"), Lines{"init_MBR(d:\\voz\\br4)"});
+  EXPECT_EQ(fake_.Calls("init_MBR"), Lines{"init_MBR(" + D("\\voz\\br4") + ")"});
   SpeechEngineSpeak("abba");
   EXPECT_TRUE(SpeechEngineIsSpeaking(0));
   SpeechEngineFinish();

@@ -29,8 +29,8 @@ class EngineStop : public testing::EngineFixture {
                "[DURA\xC7\xC3O]\na=100\nb=100\n_.=100\n__=100\n[CHAVES]\n[PROS\xD3"
                "DIA]\nHERTZ=200\nTABHERTZ=50,60,70,80,90,100,110,120,130,140\n");
     dir_.Write("voz/teste.dfn", "a b\nb a\n_ b\na _\n_ _\n");
-    ASSERT_TRUE(TtsStart("", "d:\\voz\\teste.nrl", "d:\\voz\\teste.exc", "d:\\voz\\teste.abr",
-                         "d:\\voz\\teste.pro", "d:\\voz\\teste.dfn"));
+    ASSERT_TRUE(TtsStart("", D("\\voz\\teste.nrl"), D("\\voz\\teste.exc"), D("\\voz\\teste.abr"),
+                         D("\\voz\\teste.pro"), D("\\voz\\teste.dfn")));
     TtsSetProsodyFactors(1.0, 1.0);
   }
   // Through the WavPlayer to the record device, on the virtual clock.

@@ -98,8 +98,8 @@ class Engine : public EngineFixture {
   }
 
   bool Start(const std::string& database = "") {
-    return TtsStart(database, "d:\\voz\\teste.nrl", "d:\\voz\\teste.exc", "d:\\voz\\teste.abr",
-                    "d:\\voz\\teste.pro", "d:\\voz\\teste.dfn");
+    return TtsStart(database, D("\\voz\\teste.nrl"), D("\\voz\\teste.exc"), D("\\voz\\teste.abr"),
+                    D("\\voz\\teste.pro"), D("\\voz\\teste.dfn"));
   }
 
   // The stages run by hand on the same files, as the engine should run them.
@@ -151,12 +151,12 @@ TEST_F(Engine, StartLoadsTheLibraryInitialisesTheSynthesizerAndLoadsTheFiveFiles
 
 TEST_F(Engine, EmptyArgumentsTakeTheDefaultsInTheCurrentFolder) {
   WriteVoice(dir_, "padrao/portug");
-  ASSERT_TRUE(platform::SetCurrentFolder("d:\\padrao"));
+  ASSERT_TRUE(platform::SetCurrentFolder(D("\\padrao")));
   EXPECT_TRUE(TtsStart("", "", "", "", "", ""));
   EXPECT_EQ(fake_.Calls("init_MBR"), (Lines{"init_MBR(br4)"}));
   EXPECT_EQ(TtsLoadedTableSizes().rules, 6u);
   // Without those files in the current folder the start fails.
-  ASSERT_TRUE(platform::SetCurrentFolder("d:\\voz"));
+  ASSERT_TRUE(platform::SetCurrentFolder(D("\\voz")));
   EXPECT_FALSE(TtsStart("", "", "", "", "", ""));
 }
 
@@ -222,7 +222,7 @@ TEST_F(Engine, AMissingFileFailsTheStartAfterTheFilesBeforeIt) {
   };
   for (const Case& c : cases) {
     TempFolder voice;
-    zb::testing::SetEnv("ZELBAR_DRIVE_D", voice.path().string());
+    drive_D_.emplace('D', voice.path());
     WriteVoice(voice, "voz/teste");
     std::filesystem::remove(voice / "voz" / c.missing);
     fake_.Reset();

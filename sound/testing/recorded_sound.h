@@ -22,6 +22,13 @@
 
 namespace zb::testing {
 
+// The name this platform's sound card backend is chosen by.
+#if defined(_WIN32)
+inline constexpr const char* kSoundCardBackend = "waveout";
+#else
+inline constexpr const char* kSoundCardBackend = "sdl";
+#endif
+
 inline std::string Le32(uint32_t v) {
   return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
           static_cast<char>(v >> 24)};
@@ -55,6 +62,13 @@ inline std::ostream& operator<<(std::ostream& os, const LoggedBlock& b) {
 
 class RecordedSoundTest : public ::testing::Test {
  protected:
+  // The recording is closed before its folder goes: Windows keeps a folder
+  // that holds an open file.
+  ~RecordedSoundTest() override {
+    StopWave();
+    platform::SelectAudioBackend("null");
+  }
+
   void SetUp() override {
     StartRecording();
     WavPlayerInitialise();

@@ -7,8 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "platform/audio/wave_out.h"
 #include "platform/system/testing/environment.h"
+#include "sound/wav_player.h"
+#include "tests/drive_folder.h"
 #include "tests/temp_folder.h"
 #include "tts/engine.h"
 #include "tts/testing/fake_mbrola_control.h"
@@ -22,17 +28,26 @@ class EngineFixture : public ::testing::Test {
     // A Windows folder of the test's own: its registry, no user settings.
     std::filesystem::create_directories(dir_ / "windows");
     zb::testing::SetEnv("ZELBAR_WINDIR", (dir_ / "windows").string());
-    zb::testing::SetEnv("ZELBAR_DRIVE_D", dir_.path().string());
+    drive_D_.emplace('D', dir_.path());
   }
   // The factors hold across starts, so each test gives them back.
   void TearDown() override {
     TtsFinish();
     TtsSetProsodyFactors(1.0, 1.0);
-    for (const char* v : {"ZELBAR_LIBPATH", "ZELBAR_WINDIR", "ZELBAR_DRIVE_D"})
-      zb::testing::UnsetEnv(v);
+    StopWave();
+    // The recording is closed before its folder goes (Windows keeps a
+    // folder that holds an open file).
+    platform::SelectAudioBackend("null");
+
+    for (const char* v : {"ZELBAR_LIBPATH", "ZELBAR_WINDIR"}) zb::testing::UnsetEnv(v);
+    drive_D_.reset();
   }
 
+  // A path on drive D: ("\\voz\\br4").
+  std::string D(std::string_view rest) const { return (*drive_D_)(rest); }
+
   zb::testing::TempFolder dir_;
+  std::optional<zb::testing::DriveFolder> drive_D_;
   FakeMbrola fake_;
 };
 
