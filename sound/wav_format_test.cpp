@@ -92,12 +92,9 @@ TEST(ConvertForDevice, KeepsTheTopSixteenBitsOfWideAndFloatSamples) {
   EXPECT_EQ(Convert(pcm32, {0x78, 0x56, 0x34, 0x12}), (std::vector<int16_t>{0x1234}));
 
   const WaveFileFormat f32 = ReadWaveFileFormat(FormatBody(3, 1, 48000, 4, 32));
-  std::vector<uint8_t> floats;
-  for (float x : {0.5f, -1.0f, 2.0f, 0.0f}) {
-    uint8_t b[4];
-    std::memcpy(b, &x, 4);
-    floats.insert(floats.end(), b, b + 4);
-  }
+  const float values[] = {0.5f, -1.0f, 2.0f, 0.0f};
+  std::vector<uint8_t> floats(sizeof values);
+  std::memcpy(floats.data(), values, sizeof values);
   EXPECT_EQ(Convert(f32, floats), (std::vector<int16_t>{16384, -32767, 32767, 0}));
   const WaveFileFormat f64 = ReadWaveFileFormat(FormatBody(3, 1, 48000, 8, 64));
   std::vector<uint8_t> doubles(8);
