@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <system_error>
 
 #include "base/text.h"
 #include "platform/system/files.h"
@@ -58,10 +59,6 @@ std::optional<std::string_view> Find(std::string_view contents, std::string_view
   }
   return std::nullopt;
 }
-
-// Settings files hold a few kilobytes; anything past 64 MiB is not one (a
-// device, a sparse or runaway file) and reads as missing.
-constexpr uint64_t kSettingsFileLimit = uint64_t{64} << 20;
 
 // A file's text as last read, with what tells that the file has not changed.
 struct CachedText {
@@ -144,6 +141,13 @@ std::vector<std::filesystem::path> ProfileFiles(std::string_view file_name) {
     files.push_back(*path);
   }
   return files;
+}
+
+bool IsSettingsFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  return !ec && size <= kSettingsFileLimit;
 }
 
 std::string ProfileDefault(std::string_view default_value, size_t size) {

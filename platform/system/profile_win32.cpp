@@ -30,6 +30,9 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
   const size_t capacity = std::clamp(size, sizeof kAbsent, kLargestValue);
   std::string buffer(capacity, '\0');
   for (const auto& file : ProfileFiles(file_name)) {
+    // The system reads the whole file into memory: only a settings file of
+    // a sensible size is given to it, anything else reads as missing.
+    if (!IsSettingsFile(file)) continue;
     const std::string path = Cp1252OfPath(file);
     const DWORD n =
         ::GetPrivateProfileStringA(section_text.c_str(), key_text.c_str(), kAbsent, buffer.data(),

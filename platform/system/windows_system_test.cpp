@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -62,6 +63,38 @@ TEST(WindowsProfile, AFileByItsPath) {
   ASSERT_TRUE(name);
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "", 80, *name), "c:\\som");
   EXPECT_EQ(ReadProfileString("TRADUTOR", "DIRLETRAS", "x", 80, *name + ".absent"), "x");
+}
+
+// The system's profile reading takes a whole file into memory: a user's
+// settings file that is a folder or a huge sparse file is not given to it
+// and reads as missing, so the shipped value answers; named by its path it
+// gives the default.
+TEST(WindowsProfile, ASettingsFileThatIsNotARegularFileOrIsHugeIsMissing) {
+  const SettingsLayers layers;
+  layers.WriteShipped("ZELBAR.INI", "[ZELBAR]\r\nPGMZELBAR=shipped\r\n");
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }},
+      {"a 2 GB sparse file",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << "[ZELBAR]\r\nPGMZELBAR=huge\r\n";
+         fs::resize_file(f, uint64_t{2} << 30);
+       }},
+  };
+  for (const Case& c : cases) {
+    layers.MakeUserFolder();
+    const fs::path file = layers.User() / "ZELBAR.INI";
+    c.make(file);
+    EXPECT_EQ(ReadProfileString("ZELBAR", "PGMZELBAR", "dflt", 255, "ZELBAR.INI"), "shipped")
+        << c.what;
+    const auto name = WindowsPathOf(file);
+    ASSERT_TRUE(name) << c.what;
+    EXPECT_EQ(ReadProfileString("ZELBAR", "PGMZELBAR", "dflt", 255, *name), "dflt") << c.what;
+    fs::remove(file);
+  }
 }
 
 // A key under HKEY_CURRENT_USER\Software\ZelbarTest for one test.
