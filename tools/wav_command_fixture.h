@@ -67,11 +67,13 @@ class WavCommand : public ::testing::Test {
  protected:
   void SetUp() override { WriteLanguage(dir_); }
 
-  // The shipped Windows folder (its registry names the database) and data root.
-  ProgramResult Run(const std::vector<std::string>& args) {
+  // The shipped Windows folder (its registry names the database) and data
+  // root; working_folder, when given, is the folder zelbar starts in.
+  ProgramResult Run(const std::vector<std::string>& args, const std::string& working_folder = "") {
     return RunProgram(
         "zelbar", args,
-        {{"ZELBAR_WINDIR", BuildDir() + "/data/windows"}, {"ZELBAR_DATA", BuildDir() + "/data"}});
+        {{"ZELBAR_WINDIR", BuildDir() + "/data/windows"}, {"ZELBAR_DATA", BuildDir() + "/data"}},
+        "", working_folder);
   }
   std::vector<std::string> VoiceArgs(std::vector<std::string> rest) {
     std::vector<std::string> args = {"wav", "--data", dir_.path().string(), "--base", "teste"};

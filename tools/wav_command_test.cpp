@@ -126,12 +126,15 @@ TEST_F(WavCommand, BadArgumentsAreRefused) {
       {"wav", "x.wav", "casa", "--pitch"},
       {"wav", "--data"},
   };
+  // Run in a folder of the test's own, so that a file a refused run wrote
+  // is told from whatever lies in the test's folder.
   for (const auto& args : cases) {
-    const ProgramResult r = Run(args);
+    const ProgramResult r = Run(args, dir_.path().string());
     EXPECT_EQ(r.exit_code, 2) << args.back();
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_FALSE(fs::exists("x.wav"));
+  EXPECT_FALSE(fs::exists(dir_ / "x.wav"));
+  EXPECT_FALSE(fs::exists(dir_ / "only-a-file.wav"));
 }
 
 TEST_F(WavCommand, ALongTextIsWrittenWholeUnderItsNameAndNothingElseStays) {
