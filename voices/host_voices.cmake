@@ -68,3 +68,8 @@ add_custom_command(OUTPUT ${engine_data_outputs}
 add_custom_target(engine_data ALL DEPENDS ${engine_data_outputs})
 
 zelbar_library(zb_voice_check SOURCES check/unit_reach.cpp DEPS zb_diphone zb_base)
+
+# The shipped data spoken through zelbar wav with the build's own library and
+# the database copied from the Linux build.
+zelbar_test(engine_sound_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/engine/engine_sound_test.cpp
+  DEPS zb_program_runner NEEDS engine_data zb_phoneme_voice zelbar mbrola)
