@@ -97,24 +97,6 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   return std::nullopt;
 }
 
-Library::Library(Library&& other) noexcept : handle_(other.handle_), file_(std::move(other.file_)) {
-  other.handle_ = nullptr;
-}
-
-Library& Library::operator=(Library&& other) noexcept {
-  if (this != &other) {
-    Free();
-    handle_ = other.handle_;
-    file_ = std::move(other.file_);
-    other.handle_ = nullptr;
-  }
-  return *this;
-}
-
-Library::~Library() {
-  Free();
-}
-
 void Library::Free() {
   if (handle_) ::FreeLibrary(reinterpret_cast<HMODULE>(handle_));
   handle_ = nullptr;
