@@ -6,28 +6,13 @@
 #include "base/text.h"
 #include "platform/system/folders.h"
 #include "platform/system/library.h"
+#include "platform/system/library_backend.h"
 #include "platform/system/paths.h"
 
 namespace zb::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The folder part of a Windows-style name ("c:\voz\" of "c:\voz\x.dll"),
-// empty for a bare name.
-std::string_view FolderPart(std::string_view name) {
-  const size_t last = name.find_last_of("\\/");
-  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
-}
-
-std::string_view FilePart(std::string_view name) {
-  return name.substr(FolderPart(name).size());
-}
-
-bool IsRegularFile(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec);
-}
 
 void* Open(const char* file) {
   return ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
@@ -36,7 +21,7 @@ void* Open(const char* file) {
 }  // namespace
 
 std::vector<std::string> LibraryFileNames(std::string_view windows_name) {
-  const std::string_view file = FilePart(windows_name);
+  const std::string_view file = LibraryFilePart(windows_name);
   if (file.empty()) return {};
   const size_t dot = file.rfind('.');
   const bool dll = dot != std::string_view::npos && EqualsIgnoreAsciiCase(file.substr(dot), ".dll");
@@ -81,7 +66,7 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   if (names.empty()) return std::nullopt;
 
   std::vector<fs::path> folders;
-  const std::string_view folder = FolderPart(windows_name);
+  const std::string_view folder = LibraryFolderPart(windows_name);
   if (!folder.empty()) {
     const auto resolved = ResolvePath(folder);
     if (!resolved) return std::nullopt;
@@ -93,7 +78,7 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   for (const fs::path& dir : folders) {
     for (const std::string& name : names) {
       fs::path file = FindEntryIgnoringCase(dir, name);
-      if (!IsRegularFile(file)) continue;
+      if (!IsRegularLibraryFile(file)) continue;
       // A path with a folder: dlopen then loads that file and searches nowhere.
       std::error_code ec;
       fs::path absolute = fs::absolute(file, ec);

@@ -8,31 +8,14 @@
 #include "base/text.h"
 #include "platform/system/folders.h"
 #include "platform/system/library.h"
+#include "platform/system/library_backend.h"
 #include "platform/system/paths.h"
 
 namespace zb::platform {
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string_view FolderPart(std::string_view name) {
-  const size_t last = name.find_last_of("\\/");
-  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
-}
-
-std::string_view FilePart(std::string_view name) {
-  return name.substr(FolderPart(name).size());
-}
-
-bool IsRegularFile(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec);
-}
-
-}  // namespace
-
 std::vector<std::string> LibraryFileNames(std::string_view windows_name) {
-  const std::string_view file = FilePart(windows_name);
+  const std::string_view file = LibraryFilePart(windows_name);
   if (file.empty()) return {};
   // The system adds ".dll" to a name without an extension.
   if (file.find('.') == std::string_view::npos) return {Cp1252ToUtf8(file) + ".dll"};
@@ -62,7 +45,7 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   if (names.empty()) return std::nullopt;
 
   std::vector<fs::path> folders;
-  const std::string_view folder = FolderPart(windows_name);
+  const std::string_view folder = LibraryFolderPart(windows_name);
   if (!folder.empty()) {
     const auto resolved = ResolvePath(folder);
     if (!resolved) return std::nullopt;
@@ -74,7 +57,7 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   for (const fs::path& dir : folders) {
     for (const std::string& name : names) {
       const fs::path file = FindEntryIgnoringCase(dir, name);
-      if (!IsRegularFile(file)) continue;
+      if (!IsRegularLibraryFile(file)) continue;
       std::error_code ec;
       fs::path absolute = fs::absolute(file, ec);
       if (ec) continue;
