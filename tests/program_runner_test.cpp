@@ -78,7 +78,7 @@ TEST(ProgramRunner, InputArrivesByteForByteFromAFileOrAPipe) {
   const std::string texts[] = {
       "",
       "one line\n",
-      std::string("CR LF\r\nNUL\0 and \xFF\x80 bytes\r", 27),
+      std::string("CR LF\r\nNUL\0 and \xFF\x80 bytes\r", 25),
       std::string(1 << 20, 'i') + "end",
   };
   for (const std::string& text : texts) {
