@@ -23,15 +23,27 @@ function(zelbar_target target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# The source and build trees as the tests name them: a Windows build run
-# under Wine sees the Linux file system as drive Z:.
+# The source and build trees as the tests name them. Under Wine they are
+# drives of their own, S: and W: (scripts/windows.sh links them into its Wine
+# prefix), so that the names compiled into the tests are plain ASCII
+# wherever the trees lie: a narrow name with accents would be read in the
+# ANSI code page there.
 if(WIN32 AND CMAKE_CROSSCOMPILING)
-  set(ZELBAR_TEST_SOURCE_DIR "Z:${PROJECT_SOURCE_DIR}")
-  set(ZELBAR_TEST_BUILD_DIR "Z:${CMAKE_BINARY_DIR}")
+  set(ZELBAR_TEST_SOURCE_DIR "S:/")
+  set(ZELBAR_TEST_BUILD_DIR "W:/")
 else()
   set(ZELBAR_TEST_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
   set(ZELBAR_TEST_BUILD_DIR "${CMAKE_BINARY_DIR}")
 endif()
+
+# zelbar_test_path(out path): a file of the build tree as the tests name it.
+function(zelbar_test_path out path)
+  file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+  set(${out} "${ZELBAR_TEST_BUILD_DIR}${relative}" PARENT_SCOPE)
+  if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
+endfunction()
 
 # zelbar_library(name SOURCES ... [DEPS ...])
 function(zelbar_library name)

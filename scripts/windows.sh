@@ -82,6 +82,10 @@ start_wine() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1 || true
   fi
+  # The source and build trees as drives S: and W:, the names the tests are
+  # built with (cmake/zelbar.cmake): ASCII whatever folder they are in.
+  ln -sfn "$root" "$WINEPREFIX/dosdevices/s:"
+  ln -sfn "$(cd "$win" && pwd)" "$WINEPREFIX/dosdevices/w:"
   wineserver --persistent=60 >/dev/null 2>&1 || true
 }
 stop_wine() {
