@@ -64,8 +64,11 @@ start_wine() {
   # that waits for ever on a program that crashes (it ends with its code).
   export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
   # waveOut plays into ALSA's null device unless a test names another
-  # configuration.
-  export ALSA_CONFIG_PATH="$root/scripts/windows/alsa-null.conf"
+  # configuration. Wine hands the file's name to ALSA intact only when it is
+  # ASCII, so a copy in a folder of plain name serves.
+  alsa_dir=$(mktemp -d "${TMPDIR:-/tmp}/zelbar-alsa.XXXXXX")
+  cp "$root/scripts/windows/alsa-null.conf" "$alsa_dir/"
+  export ALSA_CONFIG_PATH="$alsa_dir/alsa-null.conf"
   if [ -z "${DISPLAY:-}" ]; then
     local n
     for n in $(seq 90 140); do
@@ -80,7 +83,9 @@ start_wine() {
     done
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    # A new prefix is finished (its drives made) only once Wine has ended.
     wineboot --init >/dev/null 2>&1 || true
+    wineserver --wait >/dev/null 2>&1 || true
   fi
   # The source and build trees as drives S: and W:, the names the tests are
   # built with (cmake/zelbar.cmake): ASCII whatever folder they are in.
@@ -90,6 +95,7 @@ start_wine() {
 }
 stop_wine() {
   wineserver --kill >/dev/null 2>&1 || true
+  rm -rf "${alsa_dir:-}"
   if [ -n "${xvfb_pid:-}" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
   fi
