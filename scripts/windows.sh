@@ -92,6 +92,9 @@ start_wine() {
   ln -sfn "$root" "$WINEPREFIX/dosdevices/s:"
   ln -sfn "$(cd "$win" && pwd)" "$WINEPREFIX/dosdevices/w:"
   wineserver --persistent=60 >/dev/null 2>&1 || true
+  # One program first brings up Wine's own services and desktop, which many
+  # starting at once would otherwise race for (one of them waiting a minute).
+  wine cmd.exe /c exit >/dev/null 2>&1 || true
 }
 stop_wine() {
   wineserver --kill >/dev/null 2>&1 || true
