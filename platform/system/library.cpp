@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/system/library_backend.h"
+#include "platform/system/paths.h"
 
 namespace zb::platform {
 
@@ -21,6 +22,14 @@ std::string_view LibraryFilePart(std::string_view name) {
 bool IsRegularLibraryFile(const std::filesystem::path& file) {
   std::error_code ec;
   return std::filesystem::is_regular_file(file, ec);
+}
+
+std::optional<std::vector<std::filesystem::path>> LibraryFoldersFor(std::string_view name) {
+  const std::string_view folder = LibraryFolderPart(name);
+  if (folder.empty()) return LibrarySearchFolders();
+  const auto resolved = ResolvePath(folder);
+  if (!resolved) return std::nullopt;
+  return std::vector<std::filesystem::path>{*resolved};
 }
 
 Library::Library(Library&& other) noexcept : handle_(other.handle_), file_(std::move(other.file_)) {

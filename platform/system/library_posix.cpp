@@ -65,17 +65,10 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   const std::vector<std::string> names = LibraryFileNames(windows_name);
   if (names.empty()) return std::nullopt;
 
-  std::vector<fs::path> folders;
-  const std::string_view folder = LibraryFolderPart(windows_name);
-  if (!folder.empty()) {
-    const auto resolved = ResolvePath(folder);
-    if (!resolved) return std::nullopt;
-    folders.push_back(*resolved);
-  } else {
-    folders = LibrarySearchFolders();
-  }
+  const auto folders = LibraryFoldersFor(windows_name);
+  if (!folders) return std::nullopt;
 
-  for (const fs::path& dir : folders) {
+  for (const fs::path& dir : *folders) {
     for (const std::string& name : names) {
       fs::path file = FindEntryIgnoringCase(dir, name);
       if (!IsRegularLibraryFile(file)) continue;
@@ -86,7 +79,7 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
       if (void* handle = Open(absolute.c_str())) return Library(handle, std::move(absolute));
     }
   }
-  if (folder.empty()) {
+  if (LibraryFolderPart(windows_name).empty()) {
     for (const std::string& name : names) {
       if (void* handle = Open(name.c_str())) return Library(handle, name);
     }

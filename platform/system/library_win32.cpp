@@ -44,17 +44,10 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
   const std::vector<std::string> names = LibraryFileNames(windows_name);
   if (names.empty()) return std::nullopt;
 
-  std::vector<fs::path> folders;
-  const std::string_view folder = LibraryFolderPart(windows_name);
-  if (!folder.empty()) {
-    const auto resolved = ResolvePath(folder);
-    if (!resolved) return std::nullopt;
-    folders.push_back(*resolved);
-  } else {
-    folders = LibrarySearchFolders();
-  }
+  const auto folders = LibraryFoldersFor(windows_name);
+  if (!folders) return std::nullopt;
 
-  for (const fs::path& dir : folders) {
+  for (const fs::path& dir : *folders) {
     for (const std::string& name : names) {
       const fs::path file = FindEntryIgnoringCase(dir, name);
       if (!IsRegularLibraryFile(file)) continue;
@@ -69,7 +62,7 @@ std::optional<Library> Library::Load(std::string_view windows_name) {
       }
     }
   }
-  if (folder.empty()) {
+  if (LibraryFolderPart(windows_name).empty()) {
     for (const std::string& name : names) {
       const std::string bare = Utf8ToCp1252(name);
       if (HMODULE handle = ::LoadLibraryA(bare.c_str())) {
