@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/program_runner.h"
+#include "tests/program_runner_backend.h"
 
 namespace zb::testing {
 namespace {
@@ -18,9 +19,12 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-ProgramResult Run(const std::string& path, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env, const std::string& stdin_text,
-                  const std::string& working_folder, bool piped_input) {
+}  // namespace
+
+ProgramResult RunAndWait(const std::string& path, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env,
+                         const std::string& stdin_text, const std::string& working_folder,
+                         bool piped_input) {
   char input_name[] = "/tmp/zb_stdin_XXXXXX";
   const int fd = mkstemp(input_name);
   if (fd >= 0) {
@@ -68,23 +72,8 @@ ProgramResult Run(const std::string& path, const std::vector<std::string>& args,
   return result;
 }
 
-}  // namespace
-
 std::string SettingsFolderVariable() {
   return "XDG_CONFIG_HOME";
-}
-
-ProgramResult RunExecutable(const std::string& path, const std::vector<std::string>& args,
-                            const std::map<std::string, std::string>& env,
-                            const std::string& stdin_text, const std::string& working_folder) {
-  return Run(path, args, env, stdin_text, working_folder, false);
-}
-
-ProgramResult RunProgramWithPipedInput(const std::string& name,
-                                       const std::vector<std::string>& args,
-                                       const std::map<std::string, std::string>& env,
-                                       const std::string& stdin_text) {
-  return Run(ProgramPath(name), args, env, stdin_text, "", true);
 }
 
 }  // namespace zb::testing

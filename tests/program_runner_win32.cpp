@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/program_runner.h"
+#include "tests/program_runner_backend.h"
 
 namespace zb::testing {
 namespace {
@@ -182,9 +183,12 @@ void ReadAll(HANDLE from, std::string& into) {
 // ends meant for another one.
 std::mutex start_mutex;
 
-ProgramResult Run(const std::string& path, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env, const std::string& stdin_text,
-                  const std::string& working_folder, bool piped_input) {
+}  // namespace
+
+ProgramResult RunAndWait(const std::string& path, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env,
+                         const std::string& stdin_text, const std::string& working_folder,
+                         bool piped_input) {
   ProgramResult result;
   const std::wstring program = Backslashed(Wide(path));
   std::wstring command_line = QuoteArgument(program);
@@ -265,23 +269,8 @@ ProgramResult Run(const std::string& path, const std::vector<std::string>& args,
   return result;
 }
 
-}  // namespace
-
 std::string SettingsFolderVariable() {
   return "APPDATA";
-}
-
-ProgramResult RunExecutable(const std::string& path, const std::vector<std::string>& args,
-                            const std::map<std::string, std::string>& env,
-                            const std::string& stdin_text, const std::string& working_folder) {
-  return Run(path, args, env, stdin_text, working_folder, false);
-}
-
-ProgramResult RunProgramWithPipedInput(const std::string& name,
-                                       const std::vector<std::string>& args,
-                                       const std::map<std::string, std::string>& env,
-                                       const std::string& stdin_text) {
-  return Run(ProgramPath(name), args, env, stdin_text, "", true);
 }
 
 }  // namespace zb::testing

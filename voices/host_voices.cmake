@@ -28,15 +28,7 @@ add_custom_command(OUTPUT ${voice_stamp}
   COMMENT "Copying the rendered diphone voice from the Linux build"
   VERBATIM)
 
-set(voice_text_outputs ${ZELBAR_DIPHONES_DIR}/regras.rgr ${ZELBAR_DIPHONES_DIR}/portug.exc
-  ${ZELBAR_WINDOWS_DIR}/ZELBAR.INI)
-add_custom_command(OUTPUT ${voice_text_outputs}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELBAR_DIPHONES_DIR} ${ZELBAR_WINDOWS_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/diphone/regras.rgr
-    ${CMAKE_CURRENT_SOURCE_DIR}/diphone/portug.exc ${ZELBAR_DIPHONES_DIR}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/windows/ZELBAR.INI ${ZELBAR_WINDOWS_DIR}/
-  DEPENDS diphone/regras.rgr diphone/portug.exc windows/ZELBAR.INI
-  VERBATIM)
+include(text_data.cmake)
 add_custom_target(voice_data ALL DEPENDS ${voice_stamp} ${voice_text_outputs})
 
 add_custom_command(OUTPUT ${engine_voice_dir}/br4 ${engine_voice_dir}/portug.dfn
@@ -47,25 +39,6 @@ add_custom_command(OUTPUT ${engine_voice_dir}/br4 ${engine_voice_dir}/portug.dfn
   COMMENT "Copying the engine's voice from the Linux build"
   VERBATIM)
 add_custom_target(zb_phoneme_voice ALL DEPENDS ${engine_voice_dir}/br4 ${engine_voice_dir}/portug.dfn)
-
-# The engine's language data, copied from the sources as on Linux.
-set(engine_data_files portug.nrl portug.exc portug.abr portug.pro)
-# Named from this folder: DEPENDS does not take the command's working folder.
-list(TRANSFORM engine_data_files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/engine/ OUTPUT_VARIABLE
-  engine_data_sources)
-set(engine_data_outputs)
-set(engine_data_sources)
-foreach(file ${engine_data_files})
-  list(APPEND engine_data_outputs ${engine_voice_dir}/${file})
-  list(APPEND engine_data_sources ${CMAKE_CURRENT_SOURCE_DIR}/engine/${file})
-endforeach()
-add_custom_command(OUTPUT ${engine_data_outputs}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${engine_voice_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${engine_data_files} ${engine_voice_dir}/
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/engine
-  DEPENDS ${engine_data_sources}
-  VERBATIM)
-add_custom_target(engine_data ALL DEPENDS ${engine_data_outputs})
 
 zelbar_library(zb_voice_check SOURCES check/unit_reach.cpp DEPS zb_diphone zb_base)
 
